@@ -1,0 +1,54 @@
+#pragma once
+
+// Time-of-day text: the one textual form of a time of day, shared by the clock
+// display and the alarm slots.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Clock.h"
+#include "Exception.h"
+#include "Profile.h"
+
+class EConvertError : public Exception {
+public:
+    [[gnu::noinline]] explicit EConvertError(std::string message)
+        : Exception(std::move(message), __builtin_return_address(0)) {}
+    const char* ClassName() const override { return "EConvertError"; }
+};
+
+struct TimeSettings {
+    std::string Separator = ":";  // one whole UTF-8 character (1 to 4 bytes)
+    std::string AmDesignator = "am";  // at most 7 characters
+    std::string PmDesignator = "pm";
+    bool HourLeadingZero = false;
+    bool Use24Hour = false;
+};
+
+// The program-wide settings, filled once by LoadTimeSettings at start-up.
+const TimeSettings& ProgramTimeSettings();
+void SetProgramTimeSettings(const TimeSettings& settings);  // start-up and tests only
+
+// Reads the five intl keys (sTime, s1159, s2359, iTLZero, iTime) in that order.
+TimeSettings ReadTimeSettings(const IProfile& profile);
+// Reads them into the program-wide settings.
+void LoadTimeSettings(const IProfile& profile);
+
+TimeOfDay CurrentTimeOfDay(const IClock& clock);
+
+// Formats under the given settings (the program-wide ones by default). The Into
+// form reuses the caller's buffer so the tick path need not allocate.
+std::string FormatTimeOfDay(const TimeOfDay& time, const TimeSettings& settings = ProgramTimeSettings());
+void FormatTimeOfDayInto(std::string& out, const TimeOfDay& time, const TimeSettings& settings);
+
+// Throws EConvertError "'<text>' is not a valid time" (text cut to 255 bytes).
+TimeOfDay ParseTimeOfDay(std::string_view text, const TimeSettings& settings = ProgramTimeSettings());
+
+std::string UpperCaseAscii(std::string_view text);
+std::int16_t CompareExact(std::string_view first, std::string_view second);
+
+// The program's texts hold at most 255 bytes; a longer value is cut on a UTF-8
+// character boundary.
+constexpr std::size_t MaxTextBytes = 255;
+std::string_view CutText(std::string_view text, std::size_t maxBytes = MaxTextBytes);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class ComponentReader;
+class QObject;
+class QWidget;
+struct BuildContext;
+
+// Creates one component from its node, parented to the context's parent widget,
+// reading its properties and events through the reader. Returns the component
+// (a QObject whose objectName is the node's name).
+using ComponentFactory = std::function<QObject*(ComponentReader& reader, BuildContext& context)>;
+
+// The component kinds the layout loader knows, filled explicitly at start-up.
+// An unknown kind is an EReadError, never a crash.
+class ComponentRegistry {
+public:
+    void Add(const QString& kind, ComponentFactory factory) { factories_.insert(kind, std::move(factory)); }
+    const ComponentFactory* Find(const QString& kind) const {
+        auto it = factories_.constFind(kind);
+        return it == factories_.constEnd() ? nullptr : &it.value();
+    }
+
+private:
+    QHash<QString, ComponentFactory> factories_;
+};
+
+// Registers every component kind of the platform (label, menu, timer, edit,
+// buttons, bevel, panel, image). Each component file pair provides a
+// Register<Kind>(ComponentRegistry&) function called from here.
+void RegisterStandardComponents(ComponentRegistry& registry);

@@ -1,0 +1,1 @@
+// Keeps the library non-empty; the resources are linked in by Qt.
