@@ -27,6 +27,9 @@ struct BuildContext {
     const HandlerRegistry* handlers = nullptr;
     ITimerService* timers = nullptr;
     double scale = 1.0;                   // layout scale: measured text height / design height
+    // Asks for context help from a control (the help-kind bitmap button); set by
+    // the application, may be empty in tests.
+    std::function<void(QObject* control)> contextHelp;
 };
 
 // Error texts used inside "Error reading %s.%s: %s".

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <functional>
+
+// Runs one event handler under the guard: any exception that escapes it (the
+// program's own Exception classes, any other C++ exception, std::bad_alloc)
+// ends the handler and goes to the default error display; nothing ever passes
+// through Qt. Returns false when the handler ended with an error.
+bool RunGuarded(const std::function<void()>& handler) noexcept;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "ComponentReader.h"
+#include "ComponentRegistry.h"
+#include "Errors.h"
+
+class QMenuBar;
+
+enum class TPosition { poDesigned, poScreenCenter };
+enum class TBorderStyle { bsSingle, bsDialog };
+
+// The top-level window a form is built on: window-level properties from the
+// layout's root node, an optional menu bar, and a client area of fixed size
+// that holds the controls. Window operations (show, close, hide, minimise)
+// belong to the application layer's form class, which derives from this.
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormWindow(QWidget* parent = nullptr);
+
+    // Stage 2 of loading: applies the root node's properties (Caption,
+    // BorderStyle, BorderIcons, Left, Top, ClientWidth, ClientHeight, Position,
+    // Color, Font, HelpContext, ActiveControl, Menu), then builds the children
+    // onto the client area. Throws EReadError. The scale in the context is
+    // computed here from the form font (text height of "0" over the design
+    // height) before any child is built.
+    void LoadFromLayout(const LayoutNode& root, const ComponentRegistry& registry, BuildContext& context);
+
+    // Checked lookup of a control by name; a missing one or one of another
+    // kind throws EReadError naming it, never returns null.
+    template <class T>
+    T& Component(const QString& name) const {
+        auto* found = findChild<T*>(name);
+        if (!found)
+            throw EReadError("Error reading " + objectName().toStdString() + "." + name.toStdString() +
+                             ": Component not found");
+        return *found;
+    }
+
+    QWidget* ClientArea() const { return client_; }
+    QMenuBar* MenuBar() const { return menuBar_; }
+    quint32 HelpContext() const;
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+    QWidget* ActiveControl() const { return activeControl_; }
+    int DesignLeft() const { return designLeft_; }
+    int DesignTop() const { return designTop_; }
+
+private:
+    QWidget* client_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QWidget* activeControl_ = nullptr;
+    TPosition position_ = TPosition::poDesigned;
+    int designLeft_ = 0;
+    int designTop_ = 0;
+};
