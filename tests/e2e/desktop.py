@@ -1,0 +1,345 @@
+"""A small headless desktop for end-to-end tests.
+
+    with Desktop() as d:                      # Xvfb + openbox on a free display
+        app = d.start()                       # the program, WEKKARY_BIN
+        wid = d.wait_window("Dovrenix")
+        print(d.geometry(wid))                # outer and client rectangles
+        d.key(wid, "alt+F4")
+        assert app.wait(10) == 0
+
+Every process (Xvfb, openbox, PulseAudio, parec, the program) is started here
+and stopped by its own process id when the context ends, also on failure.
+Options: Desktop(wm=False) for no window manager, Desktop(sound=True) for a
+PulseAudio null sink (d.start_recording() / d.stop_recording()), and
+d.start(faketime="@2026-12-22 07:29:50") for a faked wall clock that
+d.set_faketime(...) steps at once.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+
+
+def binary():
+    """The program under test."""
+    path = os.environ.get("WEKKARY_BIN")
+    if not path:
+        sys.exit("WEKKARY_BIN is not set")
+    return path
+
+
+def fail(message):
+    """Ends a test script with a failure line."""
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def wait_until(predicate, timeout, interval=0.05):
+    """Polls predicate until it returns a true value; returns it, or None on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(interval)
+
+
+def _stop(proc, grace=3.0):
+    """Stops one process we started, by its pid: SIGTERM, then SIGKILL."""
+    if proc is None or proc.poll() is not None:
+        return
+    try:
+        os.kill(proc.pid, signal.SIGTERM)
+        proc.wait(grace)
+    except subprocess.TimeoutExpired:
+        os.kill(proc.pid, signal.SIGKILL)
+        proc.wait(grace)
+    except ProcessLookupError:
+        pass
+
+
+class App:
+    """The program started on the desktop; stderr goes to a file read by lines()."""
+
+    def __init__(self, proc, stderr_path, stdout_path):
+        self.proc = proc
+        self.pid = proc.pid
+        self.stderr_path = stderr_path
+        self.stdout_path = stdout_path
+
+    def wait(self, timeout):
+        """Exit code, or None when it is still running after timeout seconds."""
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def signal(self, signum):
+        os.kill(self.pid, signum)
+
+    def stderr(self):
+        with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def lines(self, prefix=None):
+        """stderr lines, optionally only those starting with prefix (prefix removed)."""
+        result = []
+        for line in self.stderr().splitlines():
+            if prefix is None:
+                result.append(line)
+            elif line.startswith(prefix):
+                result.append(line[len(prefix):])
+        return result
+
+
+class Desktop:
+    def __init__(self, wm=True, sound=False, screen="1280x1024x24"):
+        self.wm = wm
+        self.sound = sound
+        self.screen = screen
+        self.procs = []  # started processes, stopped in reverse order
+        self.tmp = None
+        self.display = None
+        self.env = None
+        self.faketime_file = None
+        self.recorder = None
+        self.recording_path = None
+
+    # -- lifetime ---------------------------------------------------------
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def close(self):
+        for proc in reversed(self.procs):
+            _stop(proc)
+        self.procs.clear()
+        if self.tmp:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            self.tmp = None
+
+    def _spawn(self, args, env=None, **kwargs):
+        proc = subprocess.Popen(args, env=env or self.env, **kwargs)
+        self.procs.append(proc)
+        return proc
+
+    def _start(self):
+        self.tmp = tempfile.mkdtemp(prefix="wekkary-e2e-")
+        self.env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"):
+            self.env.pop(name, None)
+        self._start_xvfb()
+        self.env["DISPLAY"] = self.display
+        if self.wm:
+            self._start_openbox()
+        if self.sound:
+            self._start_pulseaudio()
+
+    def _start_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen, "-nolisten", "tcp",
+                     "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not report a display")
+        self.display = ":" + number
+
+    def _start_openbox(self):
+        self._spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # openbox owns the screen's WM selection once it manages windows.
+        ok = wait_until(lambda: self._wm_running(), 10)
+        if not ok:
+            raise RuntimeError("openbox did not start")
+
+    def _wm_running(self):
+        out = self.run_tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check_rc=False)
+        return "window id" in out
+
+    def _start_pulseaudio(self):
+        runtime = os.path.join(self.tmp, "pulse-runtime")
+        home = os.path.join(self.tmp, "pulse-home")
+        os.makedirs(runtime, mode=0o700)
+        os.makedirs(home)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+        self.env["HOME"] = home
+        self.env["PULSE_SERVER"] = "unix:" + os.path.join(runtime, "pulse", "native")
+        self._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                     "--use-pid-file=no", "--load=module-native-protocol-unix",
+                     "--load=module-null-sink sink_name=nullsink", "--load=module-always-sink"],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ok = wait_until(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0,
+                        10, 0.1)
+        if not ok:
+            raise RuntimeError("PulseAudio did not start")
+        subprocess.run(["pactl", "set-default-sink", "nullsink"], env=self.env, capture_output=True)
+
+    # -- sound ------------------------------------------------------------
+    def start_recording(self):
+        """Records the null sink's monitor (raw s16le, 44.1 kHz, stereo)."""
+        self.recording_path = os.path.join(self.tmp, "recording.raw")
+        out = open(self.recording_path, "wb")
+        self.recorder = self._spawn(["parec", "--device=nullsink.monitor", "--raw", "--format=s16le",
+                                     "--rate=44100", "--channels=2"], stdout=out, stderr=subprocess.DEVNULL)
+        out.close()
+        return self.recording_path
+
+    def stop_recording(self):
+        """Stops the recorder; returns sox's stats text for the recording."""
+        _stop(self.recorder)
+        self.recorder = None
+        result = subprocess.run(["sox", "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "2",
+                                 self.recording_path, "-n", "stats"], capture_output=True, text=True)
+        return result.stderr
+
+    # -- the program ------------------------------------------------------
+    def start(self, args=None, env=None, faketime=None, preload=None, program=None):
+        """Starts the program (WEKKARY_BIN unless program is given).
+
+        env: extra variables; faketime: the first content of a libfaketime
+        timestamp file (e.g. "@2026-12-22 07:29:50"); preload: a list of extra
+        libraries for LD_PRELOAD."""
+        run_env = dict(self.env)
+        run_env.update(env or {})
+        libs = list(preload or [])
+        if faketime is not None:
+            self.faketime_file = os.path.join(self.tmp, "faketime.rc")
+            self.set_faketime(faketime)
+            libs.append(FAKETIME_LIB)
+            run_env["FAKETIME_TIMESTAMP_FILE"] = self.faketime_file
+            run_env["FAKETIME_NO_CACHE"] = "1"
+            run_env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+        if libs:
+            run_env["LD_PRELOAD"] = ":".join(libs)
+        n = len(self.procs)
+        stderr_path = os.path.join(self.tmp, "stderr-%d.txt" % n)
+        stdout_path = os.path.join(self.tmp, "stdout-%d.txt" % n)
+        with open(stderr_path, "wb") as err, open(stdout_path, "wb") as out:
+            proc = self._spawn([program or binary()] + list(args or []), env=run_env, stdout=out, stderr=err)
+        return App(proc, stderr_path, stdout_path)
+
+    def set_faketime(self, stamp):
+        """Rewrites the timestamp file: the faked clock steps at once."""
+        tmp = self.faketime_file + ".new"
+        with open(tmp, "w") as f:
+            f.write(stamp + "\n")
+        os.replace(tmp, self.faketime_file)
+
+    # -- X tools ----------------------------------------------------------
+    def run_tool(self, args, check_rc=True):
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True)
+        if check_rc and result.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (" ".join(args), result.stderr.strip()))
+        return result.stdout
+
+    def find_windows(self, name, only_visible=True):
+        """Ids of the windows whose WM_NAME is exactly name."""
+        args = ["xdotool", "search"]
+        if only_visible:
+            args.append("--onlyvisible")
+        args += ["--name", "^" + re.escape(name) + "$"]
+        out = self.run_tool(args, check_rc=False)
+        return [int(line) for line in out.split()]
+
+    def wait_window(self, name, timeout=15, only_visible=True):
+        """The id of the first window named name, waiting for it; fails the test on timeout."""
+        found = wait_until(lambda: self.find_windows(name, only_visible), timeout)
+        if not found:
+            fail("no window named %r appeared within %s s" % (name, timeout))
+        return found[0]
+
+    def mapped_windows(self):
+        """(id, name) of every mapped top-level client window managed on the screen."""
+        out = self.run_tool(["wmctrl", "-l"], check_rc=False) if self.wm else ""
+        result = []
+        for line in out.splitlines():
+            parts = line.split(None, 3)
+            if len(parts) >= 3:
+                result.append((int(parts[0], 16), parts[3] if len(parts) > 3 else ""))
+        return result
+
+    def xprop(self, wid, prop):
+        return self.run_tool(["xprop", "-id", str(wid), prop], check_rc=False)
+
+    def frame_extents(self, wid):
+        """(left, right, top, bottom) of the window manager's frame, 0s without one."""
+        out = self.xprop(wid, "_NET_FRAME_EXTENTS")
+        numbers = re.findall(r"\d+", out.split("=", 1)[1]) if "=" in out else []
+        if len(numbers) != 4:
+            return (0, 0, 0, 0)
+        return tuple(int(n) for n in numbers)
+
+    def geometry(self, wid):
+        """{'outer': (x, y, w, h), 'client': (x, y, w, h)} in root coordinates.
+
+        'client' is the program's own X window (menu bar included for Qt
+        windows); 'outer' adds the window manager's frame."""
+        out = self.run_tool(["xwininfo", "-id", str(wid)])
+
+        def field(label):
+            return int(re.search(label + r":\s+(-?\d+)", out).group(1))
+
+        x, y = field("Absolute upper-left X"), field("Absolute upper-left Y")
+        w, h = field("Width"), field("Height")
+        left, right, top, bottom = self.frame_extents(wid)
+        return {"client": (x, y, w, h), "outer": (x - left, y - top, w + left + right, h + top + bottom)}
+
+    def window_state(self, wid):
+        """The set of _NET_WM_STATE atoms and the WM_STATE ('Normal', 'Iconic', 'Withdrawn')."""
+        net = self.xprop(wid, "_NET_WM_STATE")
+        atoms = set(re.findall(r"_NET_WM_STATE_\w+", net))
+        wm = self.xprop(wid, "WM_STATE")
+        match = re.search(r"window state:\s+(\w+)", wm)
+        return atoms, match.group(1) if match else "Withdrawn"
+
+    def is_viewable(self, wid):
+        out = self.run_tool(["xwininfo", "-id", str(wid)], check_rc=False)
+        return "IsViewable" in out
+
+    def active_window(self):
+        out = self.run_tool(["xdotool", "getactivewindow"], check_rc=False).strip()
+        return int(out) if out.isdigit() else None
+
+    def activate(self, wid):
+        self.run_tool(["xdotool", "windowactivate", "--sync", str(wid)], check_rc=False)
+
+    def key(self, wid, *keys, delay_ms=50):
+        """Sends key presses (xdotool names, e.g. "alt+f", "x", "alt+F4") to the
+        window, activated first so that the keys arrive as real focus input."""
+        if wid is not None:
+            self.activate(wid)
+        self.run_tool(["xdotool", "key", "--delay", str(delay_ms)] + list(keys))
+
+    def minimise(self, wid):
+        """Asks the window manager to iconify the window, as its minimise box does."""
+        self.run_tool(["xdotool", "windowminimize", str(wid)], check_rc=False)
+
+    def screenshot(self, wid, path):
+        """Writes the window's picture (PNG) to path."""
+        xwd = os.path.join(self.tmp, "shot.xwd")
+        self.run_tool(["xwd", "-silent", "-id", str(wid), "-out", xwd])
+        subprocess.run(["convert", xwd, path], check=True, env=self.env)
+        return path
