@@ -19,7 +19,7 @@ public:
 };
 
 struct TimeSettings {
-    std::string Separator = ":";  // one whole UTF-8 character (1 to 4 bytes)
+    std::string Separator = ":";      // one whole UTF-8 character (1 to 4 bytes)
     std::string AmDesignator = "am";  // at most 7 characters
     std::string PmDesignator = "pm";
     bool HourLeadingZero = false;
@@ -42,13 +42,22 @@ TimeOfDay CurrentTimeOfDay(const IClock& clock);
 std::string FormatTimeOfDay(const TimeOfDay& time, const TimeSettings& settings = ProgramTimeSettings());
 void FormatTimeOfDayInto(std::string& out, const TimeOfDay& time, const TimeSettings& settings);
 
-// Throws EConvertError "'<text>' is not a valid time" (text cut to 255 bytes).
+// Throws EConvertError "'<text>' is not a valid time", the message cut to 255
+// bytes on a character boundary.
 TimeOfDay ParseTimeOfDay(std::string_view text, const TimeSettings& settings = ProgramTimeSettings());
 
 std::string UpperCaseAscii(std::string_view text);
+// The designator match of the parser: a-z and A-Z compared without case, every
+// other byte as it is. Negative, zero or positive like a byte comparison.
+int CompareIgnoringAsciiCase(std::string_view first, std::string_view second);
 std::int16_t CompareExact(std::string_view first, std::string_view second);
 
 // The program's texts hold at most 255 bytes; a longer value is cut on a UTF-8
 // character boundary.
 constexpr std::size_t MaxTextBytes = 255;
 std::string_view CutText(std::string_view text, std::size_t maxBytes = MaxTextBytes);
+
+// UTF-8 helpers. A byte that does not begin a valid character counts as one
+// character of its own, so any byte string can be walked.
+std::size_t Utf8CharLength(std::string_view text, std::size_t pos);  // 0 at the end
+std::string_view FirstChars(std::string_view text, std::size_t maxChars);
