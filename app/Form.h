@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "ComponentReader.h"
+#include "FormWindow.h"
+#include "WindowState.h"
+
+class TApplication;
+class QObject;
+
+// The form base class every window derives from: its layout and handlers, and
+// the window operations show, close, hide and restore.
+class TForm : public FormWindow {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    // Loads the layout resource (properties, controls, menu, events bound to
+    // this form's handlers, each run under the guard), then runs the creation
+    // handler named by the layout's OnCreate. A load error (EReadError and the
+    // like) passes on to the caller, who discards the form; an error of the
+    // creation handler goes to the default error display.
+    void Create(TApplication& application, const QString& layoutResource);
+
+    // Makes the window visible (centred at the first showing when its
+    // Position says so, in its recorded state), then raises and activates it.
+    void Show();
+    // The main window ends the program; any other is hidden.
+    void Close();
+    // Hides the window and hands the activation on to the next window.
+    void Hide();
+
+    TWindowState WindowState() const { return windowState_; }
+    // Restore the window is SetWindowState(wsNormal): nothing happens when the
+    // recorded state is normal already.
+    void SetWindowState(TWindowState state);
+
+    TApplication* Owner() const { return application_; }
+
+protected:
+    // Adds one of this form's handlers by name, for the layout's events.
+    void AddHandler(const QString& name, std::function<void(QObject* sender)> handler);
+
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void ApplyShowState(TWindowState state, bool activate);
+    void SystemStateChanged();
+
+    TApplication* application_ = nullptr;
+    HandlerRegistry handlers_;
+    TWindowState windowState_ = TWindowState::wsNormal;
+    bool settingState_ = false;  // our own state changes are not the system's
+};

@@ -1,0 +1,5 @@
+#include "TAboutBox.h"
+
+TAboutBox* AboutBox = nullptr;
+
+TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {}

@@ -1,0 +1,5 @@
+#include "TBtnRightDlg.h"
+
+TBtnRightDlg* BtnRightDlg = nullptr;
+
+TBtnRightDlg::TBtnRightDlg(QWidget* parent) : TForm(parent) {}
