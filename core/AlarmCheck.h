@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "AlarmTable.h"
 #include "Clock.h"
 #include "TimeText.h"
 
@@ -27,9 +29,23 @@ public:
     void Run(std::string_view labelText, std::int64_t epochSecond,
              const TimeSettings& settings = ProgramTimeSettings());
 
+    // The longest gap between two ticks whose skipped seconds are still checked.
+    static constexpr std::int64_t MaxCatchUpSeconds = 300;
+    // Alert sound requests made by one ring.
+    static constexpr int BeepsPerRing = 100;
+
 private:
+    void RefreshSlots();
+    void CheckSkippedSecond(std::int64_t epochSecond, const TimeSettings& settings);
+    void Ring();
+
     const IClock& clock_;
     IAlarmRinger& ringer_;
     std::optional<std::int64_t> lastChecked_;
     std::string scratch_;
+    std::string clockUpper_;
+    // Each slot's text as last read and its upper-cased form, redone only when
+    // the slot changes, so that a tick need not allocate.
+    std::array<std::string, AlarmSlotCount> slotText_;
+    std::array<std::string, AlarmSlotCount> slotUpper_;
 };

@@ -1,0 +1,58 @@
+#include "AlarmCheck.h"
+
+#include <cstddef>
+
+AlarmCheck::AlarmCheck(const IClock& clock, IAlarmRinger& ringer) : clock_(clock), ringer_(ringer) {}
+
+void AlarmCheck::Run(std::string_view labelText, std::int64_t epochSecond, const TimeSettings& settings) {
+    RefreshSlots();
+
+    // This tick's five results, from the label text, all stored before any slot rings.
+    clockUpper_ = UpperCaseAscii(labelText);
+    for (int k = 1; k <= AlarmSlotCount; ++k)
+        SetAlarmMatch(k, CompareExact(clockUpper_, slotUpper_[static_cast<std::size_t>(k - 1)]));
+
+    const std::optional<std::int64_t> last = lastChecked_;
+    lastChecked_ = epochSecond;
+
+    // A second rings once, however many ticks fall into it.
+    if (last && epochSecond == *last)
+        return;
+
+    // Seconds skipped since the last check ring late, in time order; after the
+    // clock went back or leapt far ahead only the current second counts.
+    if (last && epochSecond > *last && epochSecond - *last <= MaxCatchUpSeconds) {
+        for (std::int64_t second = *last + 1; second < epochSecond; ++second)
+            CheckSkippedSecond(second, settings);
+    }
+
+    for (int k = 1; k <= AlarmSlotCount; ++k) {
+        if (AlarmMatch(k) == 0)
+            Ring();
+    }
+}
+
+void AlarmCheck::RefreshSlots() {
+    for (std::size_t i = 0; i < slotText_.size(); ++i) {
+        const std::string& slot = ReadAlarmSlot(static_cast<int>(i) + 1);
+        if (slot == slotText_[i])
+            continue;
+        slotText_[i] = slot;
+        slotUpper_[i] = UpperCaseAscii(slot);
+    }
+}
+
+void AlarmCheck::CheckSkippedSecond(std::int64_t epochSecond, const TimeSettings& settings) {
+    FormatTimeOfDayInto(scratch_, clock_.LocalTimeOf(epochSecond), settings);
+    const std::string upper = UpperCaseAscii(scratch_);
+    for (const std::string& slot : slotUpper_) {
+        if (CompareExact(upper, slot) == 0)
+            Ring();
+    }
+}
+
+void AlarmCheck::Ring() {
+    ringer_.RestoreClockWindow();
+    for (int i = 0; i < BeepsPerRing; ++i)
+        ringer_.MessageBeep(1);
+}
