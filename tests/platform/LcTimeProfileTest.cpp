@@ -1,0 +1,190 @@
+#include "LcTimeProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TimeText.h"
+
+namespace {
+
+constexpr const char* Absent = "<absent>";
+
+struct Keys {
+    std::string sTime;
+    std::string s1159;
+    std::string s2359;
+    std::string iTLZero;
+    std::string iTime;
+};
+
+Keys Read(const IProfile& profile) {
+    return {profile.GetProfileString("intl", "sTime", Absent),
+            profile.GetProfileString("intl", "s1159", Absent),
+            profile.GetProfileString("intl", "s2359", Absent),
+            profile.GetProfileString("intl", "iTLZero", Absent),
+            profile.GetProfileString("intl", "iTime", Absent)};
+}
+
+void ExpectKeys(const Keys& actual, const Keys& expected) {
+    EXPECT_EQ(actual.sTime, expected.sTime);
+    EXPECT_EQ(actual.s1159, expected.s1159);
+    EXPECT_EQ(actual.s2359, expected.s2359);
+    EXPECT_EQ(actual.iTLZero, expected.iTLZero);
+    EXPECT_EQ(actual.iTime, expected.iTime);
+}
+
+TEST(LcTimeProfile, KeysOfInstalledLocales) {
+    struct Row {
+        std::string locale;
+        Keys keys;
+        std::string clockText;  // 19:05:09 under the settings read from the keys
+    };
+    const std::vector<Row> rows = {
+        {"en_US.UTF-8", {":", "AM", "PM", "1", "0"}, "07:05:09 PM"},
+        {"en_US", {":", "AM", "PM", "1", "0"}, "07:05:09 PM"},
+        {"en_GB.UTF-8", {":", "am", "pm", "1", "1"}, "19:05:09"},
+        {"de_DE.UTF-8", {":", "", "", "1", "1"}, "19:05:09"},
+        {"fr_FR.UTF-8", {":", "", "", "1", "1"}, "19:05:09"},
+        {"fi_FI.UTF-8", {".", "", "", "1", "1"}, "19.05.09"},
+        {"bg_BG.UTF-8", {":", "", "", "0", "1"}, "19:05:09"},
+        {"ja_JP.UTF-8", {":", "\xE5\x8D\x88\xE5\x89\x8D", "\xE5\x8D\x88\xE5\xBE\x8C", "1", "1"}, "19:05:09"},
+        {"C", {":", "AM", "PM", "1", "1"}, "19:05:09"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        std::optional<LcTimeProfile> profile = LcTimeProfile::ForLocale(row.locale);
+        ASSERT_TRUE(profile.has_value()) << "locale not installed (locales-all)";
+        ExpectKeys(Read(*profile), row.keys);
+        EXPECT_EQ(FormatTimeOfDay({19, 5, 9, 0}, ReadTimeSettings(*profile)), row.clockText);
+    }
+}
+
+TEST(LcTimeProfile, BgClockHasNoLeadingZero) {
+    std::optional<LcTimeProfile> profile = LcTimeProfile::ForLocale("bg_BG.UTF-8");
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(FormatTimeOfDay({7, 5, 9, 0}, ReadTimeSettings(*profile)), "7:05:09");
+}
+
+TEST(LcTimeProfile, UnknownLocaleIsReported) {
+    EXPECT_FALSE(LcTimeProfile::ForLocale("xx_NOWHERE.UTF-8").has_value());
+}
+
+TEST(LcTimeProfile, DerivedFromTimeFormats) {
+    struct Row {
+        std::string why;
+        std::string timeFormat;
+        std::string amPmFormat;
+        Keys keys;  // s1159/s2359 are "a"/"p" throughout
+    };
+    const std::vector<Row> rows = {
+        {"%r with an empty am/pm format falls back to %I:%M:%S %p", "%r", "", {":", "a", "p", "1", "0"}},
+        {"%r takes the locale's am/pm format", "%r", "%l.%M.%S %P", {".", "a", "p", "0", "0"}},
+        {"%T is %H:%M:%S", "%T", "", {":", "a", "p", "1", "1"}},
+        {"%R is %H:%M", "%R", "", {":", "a", "p", "1", "1"}},
+        {"- flag drops the zero", "%-H.%M", "", {".", "a", "p", "0", "1"}},
+        {"_ flag pads with a space", "%_I:%M %p", "", {":", "a", "p", "0", "0"}},
+        {"%k is a space-padded 24-hour clock", "%k:%M", "", {":", "a", "p", "0", "1"}},
+        {"%l is a space-padded 12-hour clock", "%l:%M %p", "", {":", "a", "p", "0", "0"}},
+        {"0 flag pads %k with a zero", "%0k:%M", "", {":", "a", "p", "1", "1"}},
+        {"the last padding flag wins", "%_0H:%M", "", {":", "a", "p", "1", "1"}},
+        {"the first hour decides", "%p %I-%M (%H)", "", {"-", "a", "p", "1", "0"}},
+        {"a conversion after the hour is no separator", "%H%M", "", {":", "a", "p", "1", "1"}},
+        {"a literal percent sign is punctuation", "%H%%%M", "", {"%", "a", "p", "1", "1"}},
+        {"a letter is no separator", "%Hh%M", "", {":", "a", "p", "1", "1"}},
+        {"a space is no separator", "%H %M", "", {":", "a", "p", "1", "1"}},
+        {"an hour at the end has no separator", "%M:%S %H", "", {":", "a", "p", "1", "1"}},
+        {"%%H is literal text, not an hour", "%%H:%M", "", {Absent, "a", "p", Absent, Absent}},
+        {"no hour leaves the hour keys absent", "%M:%S", "", {Absent, "a", "p", Absent, Absent}},
+        {"empty format", "", "", {Absent, "a", "p", Absent, Absent}},
+        {"width and modifier are skipped", "%2OH;%M", "", {";", "a", "p", "1", "1"}},
+        {"multi-byte separator without a locale is not judged",
+         "%H\xC2\xB7%M",
+         "",
+         {":", "a", "p", "1", "1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        ExpectKeys(Read(LcTimeProfile::FromFormats(row.timeFormat, row.amPmFormat, "a", "p")), row.keys);
+    }
+}
+
+TEST(LcTimeProfile, MultiByteSeparatorJudgedInTheLocale) {
+    locale_t utf8 = newlocale(LC_ALL_MASK, "en_US.UTF-8", nullptr);
+    ASSERT_NE(utf8, nullptr);
+    struct Row {
+        std::string format;
+        std::string sTime;
+    };
+    const std::vector<Row> rows = {
+        {"%H\xC2\xB7%M", "\xC2\xB7"},          // middle dot
+        {"%H\xE2\x88\xB6%M", "\xE2\x88\xB6"},  // ratio sign
+        {"%H\xE6\x99\x82%M", ":"},             // an ideograph is not punctuation
+        {"%H\xE2\x88", ":"},                   // a cut-off sequence
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(LcTimeProfile::FromFormats(row.format, "", "", "", utf8)
+                      .GetProfileString("intl", "sTime", Absent),
+                  row.sTime);
+    }
+    freelocale(utf8);
+}
+
+TEST(LcTimeProfile, OnlyTheIntlTimeKeysArePresent) {
+    const LcTimeProfile profile = LcTimeProfile::FromFormats("%H.%M", "", "", "", nullptr);
+    EXPECT_EQ(profile.GetProfileString("intl", "sDate", "/"), "/");
+    EXPECT_EQ(profile.GetProfileString("windows", "sTime", "#"), "#");
+    EXPECT_EQ(profile.GetProfileInt("intl", "iDate", 7), 7);
+    EXPECT_EQ(profile.GetProfileInt("intl", "iTime", 7), 1);
+    EXPECT_EQ(profile.GetProfileInt("intl", "iTLZero", 7), 1);
+    EXPECT_EQ(profile.GetProfileString("intl", "s1159", "am"), "");
+    // Section and key names are matched without case, as the system profile does.
+    EXPECT_EQ(profile.GetProfileString("INTL", "STIME", "#"), ".");
+}
+
+// Runs the test with the environment and process locale it needs, and puts
+// both back afterwards.
+class EnvironmentLocale {
+public:
+    explicit EnvironmentLocale(const char* name) {
+        const char* old = std::getenv("LC_ALL");
+        if (old != nullptr) {
+            saved_ = old;
+        }
+        setenv("LC_ALL", name, 1);
+    }
+    ~EnvironmentLocale() {
+        if (saved_) {
+            setenv("LC_ALL", saved_->c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
+        setlocale(LC_ALL, "C");
+    }
+    EnvironmentLocale(const EnvironmentLocale&) = delete;
+    EnvironmentLocale& operator=(const EnvironmentLocale&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST(LcTimeProfile, DefaultReadsTheUsersLocale) {
+    struct Row {
+        const char* locale;
+        Keys keys;
+    };
+    const std::vector<Row> rows = {
+        {"fi_FI.UTF-8", {".", "", "", "1", "1"}},
+        {"en_US.UTF-8", {":", "AM", "PM", "1", "0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        EnvironmentLocale environment(row.locale);
+        ExpectKeys(Read(LcTimeProfile()), row.keys);
+    }
+}
+
+}  // namespace
