@@ -1,0 +1,173 @@
+#include "HelpWindow.h"
+
+#include <QHelpContentModel>
+#include <QHelpEngine>
+#include <QHelpIndexModel>
+#include <QHelpLink>
+#include <QLineEdit>
+#include <QListView>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "HelpTopicView.h"
+
+namespace {
+
+// The filter line matches keywords that begin with what was typed; the index
+// model takes a wildcard pattern, so the typed text's own wildcard characters
+// are made literal.
+QString PrefixPattern(const QString& text) {
+    QString pattern;
+    for (QChar c : text) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+            pattern += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            pattern += c;
+    }
+    return pattern + QLatin1Char('*');
+}
+
+}  // namespace
+
+HelpWindow::HelpWindow(QHelpEngine& engine) : QWidget(nullptr, Qt::Window), engine_(engine) {
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(tr("Help"));
+
+    tabs_ = new QTabWidget;
+    contents_ = new QTreeView;
+    contents_->setModel(engine_.contentModel());
+    contents_->setHeaderHidden(true);
+    contents_->setUniformRowHeights(true);
+    tabs_->addTab(contents_, tr("&Contents"));
+
+    auto* indexPage = new QWidget;
+    auto* indexLayout = new QVBoxLayout(indexPage);
+    indexLayout->setContentsMargins(4, 4, 4, 4);
+    filter_ = new QLineEdit;
+    filter_->setPlaceholderText(tr("Type the first letters of a keyword"));
+    filter_->setClearButtonEnabled(true);
+    index_ = new QListView;
+    index_->setModel(engine_.indexModel());
+    index_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    indexLayout->addWidget(filter_);
+    indexLayout->addWidget(index_);
+    tabs_->addTab(indexPage, tr("&Index"));
+
+    topic_ = new HelpTopicView(engine_, nullptr);
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(tabs_);
+    splitter->addWidget(topic_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 500});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+    resize(760, 520);
+
+    connect(filter_, &QLineEdit::textChanged, this, &HelpWindow::ApplyFilter);
+    connect(filter_, &QLineEdit::returnPressed, this, [this] {
+        QModelIndex current = index_->currentIndex();
+        OpenKeyword(current.isValid() ? current : index_->model()->index(0, 0));
+    });
+    connect(index_, &QListView::activated, this, &HelpWindow::OpenKeyword);
+    connect(contents_, &QTreeView::activated, this, &HelpWindow::OpenContentsItem);
+    connect(contents_, &QTreeView::clicked, this, &HelpWindow::OpenContentsItem);
+    connect(topic_, &QTextBrowser::sourceChanged, this, &HelpWindow::UpdateTitle);
+
+    // Both models are read in the background after the file is set up; the
+    // filter and the first topic are applied again when they are ready.
+    connect(engine_.indexModel(), &QHelpIndexModel::indexCreated, this,
+            [this] { ApplyFilter(filter_->text()); });
+    connect(engine_.contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
+        contents_->expandToDepth(0);
+        if (firstTopicPending_)
+            ShowFirstTopic();
+    });
+}
+
+void HelpWindow::ShowContents() {
+    tabs_->setCurrentWidget(contents_);
+    firstTopicPending_ = true;
+    ShowFirstTopic();
+    Present();
+    contents_->setFocus(Qt::OtherFocusReason);
+}
+
+void HelpWindow::ShowIndex(const QString& keyword) {
+    tabs_->setCurrentIndex(tabs_->indexOf(filter_->parentWidget()));
+    filter_->setText(keyword);
+    ApplyFilter(keyword);
+    Present();
+    filter_->setFocus(Qt::OtherFocusReason);
+    filter_->selectAll();
+}
+
+void HelpWindow::ShowTopic(const QUrl& url) {
+    firstTopicPending_ = false;
+    topic_->setSource(url);
+    Present();
+}
+
+QStringList HelpWindow::ListedKeywords() const {
+    QStringList keywords;
+    const QAbstractItemModel* model = index_->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        keywords << model->index(row, 0).data().toString();
+    return keywords;
+}
+
+void HelpWindow::Present() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void HelpWindow::ApplyFilter(const QString& text) {
+    QHelpIndexModel* model = engine_.indexModel();
+    QModelIndex best = text.isEmpty() ? model->filter(QString()) : model->filter(text, PrefixPattern(text));
+    if (best.isValid())
+        index_->setCurrentIndex(best);
+    else if (model->rowCount() > 0)
+        index_->setCurrentIndex(model->index(0, 0));
+}
+
+void HelpWindow::OpenKeyword(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    const QList<QHelpLink> links = engine_.documentsForKeyword(index.data().toString());
+    if (links.isEmpty())
+        return;
+    ShowTopic(links.first().url);
+}
+
+void HelpWindow::OpenContentsItem(const QModelIndex& index) {
+    QHelpContentItem* item = engine_.contentModel()->contentItemAt(index);
+    if (!item || !item->url().isValid())
+        return;
+    ShowTopic(item->url());
+}
+
+void HelpWindow::ShowFirstTopic() {
+    QHelpContentModel* model = engine_.contentModel();
+    if (model->isCreatingContents() || model->rowCount() == 0)
+        return;  // shown when the contents are ready
+    QModelIndex first = model->index(0, 0);
+    contents_->setCurrentIndex(first);
+    QHelpContentItem* item = model->contentItemAt(first);
+    if (item && item->url().isValid()) {
+        topic_->setSource(item->url());
+        firstTopicPending_ = false;
+    }
+}
+
+void HelpWindow::UpdateTitle() {
+    const QString topic = topic_->documentTitle();
+    setWindowTitle(topic.isEmpty() ? tr("Help") : tr("%1 - Help").arg(topic));
+}
