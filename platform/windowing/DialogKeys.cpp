@@ -55,7 +55,7 @@ Decision DecideAltCharacter(const DialogKeys::Press& press, const std::vector<Co
     if (auto index = FindMnemonic(controls, press.character))
         return Click(*index);
     if (!menuWindowAvailable)
-        return {};
+        return {Action::Swallow, 0};
     return {Action::HandToMenu, 0};
 }
 

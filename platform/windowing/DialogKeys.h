@@ -34,7 +34,9 @@ public:
         Modifiers modifiers;
     };
 
-    enum class Action { None, Click, FocusNext, FocusPrevious, HandToMenu };
+    // None: the key goes on to the control. Swallow: the key is used up and does
+    // nothing (an Alt+letter that nothing answers to never types into a field).
+    enum class Action { None, Swallow, Click, FocusNext, FocusPrevious, HandToMenu };
 
     struct Decision {
         Action action = Action::None;

@@ -1,0 +1,46 @@
+#include "FocusMemoryFilter.h"
+
+#include <QApplication>
+#include <QEvent>
+
+FocusMemoryFilter::FocusMemoryFilter(QWidget& window, ActiveControl activeControl)
+    : QObject(&window), window_(window), activeControl_(std::move(activeControl)) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+}
+
+FocusMemoryFilter* FocusMemoryFilter::Install(QWidget& window, ActiveControl activeControl) {
+    auto* filter = new FocusMemoryFilter(window, std::move(activeControl));
+    window.installEventFilter(filter);
+    return filter;
+}
+
+void FocusMemoryFilter::FocusChanged(QWidget* now) {
+    if (!now || now == &window_ || now->window() != &window_)
+        return;
+    if (remembered_ && remembered_ != now)
+        memory_.Forget(remembered_.data());
+    remembered_ = now;
+    memory_.Remember(now);
+}
+
+bool FocusMemoryFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::WindowActivate)
+        Restore();
+    return QObject::eventFilter(watched, event);
+}
+
+void FocusMemoryFilter::Restore() {
+    if (!remembered_)
+        memory_.Forget(memory_.Remembered());
+    QWidget* active = activeControl_ ? activeControl_() : nullptr;
+    const auto canFocus = [this, active](FocusMemory::ControlId id) {
+        QWidget* widget = id == remembered_.data() ? remembered_.data() : (id == active ? active : nullptr);
+        return widget && widget->window() == &window_ && widget->isEnabled() && widget->isVisible() &&
+               widget->focusPolicy() != Qt::NoFocus;
+    };
+    const FocusMemory::ControlId chosen = memory_.OnActivate(active, canFocus);
+    if (!chosen)
+        return;
+    QWidget* target = chosen == remembered_.data() ? remembered_.data() : active;
+    target->setFocus(Qt::ActiveWindowFocusReason);
+}
