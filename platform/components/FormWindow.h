@@ -22,11 +22,14 @@ public:
     explicit FormWindow(QWidget* parent = nullptr);
 
     // Stage 2 of loading: applies the root node's properties (Caption,
-    // BorderStyle, BorderIcons, Left, Top, ClientWidth, ClientHeight, Position,
-    // Color, Font, HelpContext, ActiveControl, Menu), then builds the children
-    // onto the client area. Throws EReadError. The scale in the context is
-    // computed here from the form font (text height of "0" over the design
-    // height) before any child is built.
+    // BorderStyle bsSingle|bsDialog, BorderIcons [biSystemMenu, biMinimize,
+    // biMaximize, biHelp], Left, Top, ClientWidth, ClientHeight, Position,
+    // Color, Font, HelpContext, ActiveControl, Menu, TextHeight (the design
+    // text height, 16 unless given), PixelsPerInch (96 only), Scaled,
+    // KeyPreview), then builds the children onto the client area. Throws
+    // EReadError. The scale in the context is computed here from the form font
+    // (its text height at the display's dpi over the design height) before any
+    // child is built; the form font itself grows with dpi / 96.
     void LoadFromLayout(const LayoutNode& root, const ComponentRegistry& registry, BuildContext& context);
 
     // Checked lookup of a control by name; a missing one or one of another
@@ -40,6 +43,14 @@ public:
         return *found;
     }
 
+    // The handler the root node binds to a form event (OnCreate, OnShow, OnHide,
+    // OnClose, OnCloseQuery, OnActivate, OnDeactivate, OnDestroy, OnKeyDown,
+    // OnKeyPress, OnKeyUp, OnResize, OnPaint), or an empty function.
+    Handler EventHandler(const QString& event) const { return events_.value(event); }
+    // The layout scale applied to this form: measured text height / design height.
+    double LayoutScale() const { return scale_; }
+    bool KeyPreview() const { return keyPreview_; }
+
     QWidget* ClientArea() const { return client_; }
     QMenuBar* MenuBar() const { return menuBar_; }
     quint32 HelpContext() const;
@@ -49,7 +60,16 @@ public:
     int DesignLeft() const { return designLeft_; }
     int DesignTop() const { return designTop_; }
 
+protected:
+    // Lets a derived form read root properties of its own before the reader
+    // checks that every property was used.
+    virtual void ReadFormProperties(ComponentReader&) {}
+
 private:
+    void ApplyFrame(const QString& borderStyle, const QStringList& borderIcons);
+    QHash<QString, Handler> events_;
+    double scale_ = 1.0;
+    bool keyPreview_ = false;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QWidget* activeControl_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QJsonValue>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "Fonts.h"
 #include "LayoutNode.h"
 
 class ITimerService;
@@ -27,12 +29,30 @@ struct BuildContext {
     const HandlerRegistry* handlers = nullptr;
     ITimerService* timers = nullptr;
     double scale = 1.0;                   // layout scale: measured text height / design height
+    // The component that nested nodes go into (a menu, a menu item, a panel);
+    // null for the form's own children. The loader sets it; factories read it.
+    QObject* container = nullptr;
+    // Dots per inch to lay the form out for; 0 means the screen's logical dpi.
+    int dpi = 0;
     // Asks for context help from a control (the help-kind bitmap button); set by
     // the application, may be empty in tests.
     std::function<void(QObject* control)> contextHelp;
 };
 
-// Error texts used inside "Error reading %s.%s: %s".
+// Error texts used inside "Error reading %s.%s: %s" (component name, property
+// name, message). The messages the loader gives:
+//   "Invalid property value"     a value of the wrong JSON type, an integer out of
+//                                range, an unknown enumeration or set member, an
+//                                unknown colour name
+//   "Property does not exist"    a property or event the component does not have
+//   "Class <kind> not found"     an unknown component kind (property "kind")
+//   "Handler <name> not found"   an event bound to a handler the form lacks
+//   "Component <name> not found" ActiveControl or Menu naming no such component
+//   "A component named <name> already exists"  (property "name")
+//   "Component kind missing", "Component name missing"  (properties "kind", "name")
+//   "Invalid layout text (line L, column C: <what>)"  malformed JSON; the
+//                                component and property are "Layout" and "Text"
+//   "Not enough timers available"  the timer service refused (property "OnTimer")
 inline const char* const kInvalidPropertyValue = "Invalid property value";
 inline const char* const kPropertyDoesNotExist = "Property does not exist";
 
@@ -56,7 +76,14 @@ public:
     std::optional<QString> Enum(const QString& property, std::initializer_list<const char*> allowed);
     // A font object { "Name": ..., "Height": -29, "Style": ["fsBold"], "Color": "clBlack" },
     // mapped to the stand-in faces and scaled.
-    std::optional<QFont> Font(const QString& property);
+    // The font's "Color", when given, goes to *color.
+    std::optional<QFont> Font(const QString& property, QColor* color = nullptr);
+    // The same font object as written, unscaled (a form's own font scales by dpi).
+    std::optional<FontSpec> ReadFont(const QString& property, QColor* color = nullptr);
+    // A colour name ("clBtnFace", "clBlack", ...) or "$00BBGGRR".
+    std::optional<QColor> Color(const QString& property);
+    // A set of names, e.g. ["biSystemMenu", "biMinimize"]; every member must be allowed.
+    std::optional<QStringList> Set(const QString& property, std::initializer_list<const char*> allowed);
     // The handler bound to an event, or an empty function when the event is not bound.
     Handler Event(const QString& eventName);
 

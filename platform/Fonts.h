@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// A font as a layout names it: the original face name, the height (negative:
+// character height in pixels, positive: cell height in pixels) and the style.
+struct FontSpec {
+    QString name = "System";
+    int height = -13;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+// The faces that answer for the ones the layouts name, on this system:
+// "Times New Roman" -> Liberation Serif, "MS Sans Serif" and "Arial" ->
+// Liberation Sans, "Courier New" -> Liberation Mono, "System" -> Liberation
+// Sans at the size whose text height is 16 pixels at 96 dpi. Other names are
+// passed to Qt as they are.
+QString StandInFace(const QString& name);
+
+// The font to draw with, at `factor` times its design size (dpi / 96 for a
+// form's font, the layout scale for a control's own font).
+QFont MakeFont(const FontSpec& spec, double factor);
+
+// The text height (of "0": ascent plus descent) the font has at `factor`
+// times its design size, as a real number so that ratios of it are exact:
+// "System" 16, "MS Sans Serif" 13 for height -11 (in proportion for other
+// heights), other faces their stand-in's line height, each times `factor`.
+// This is the height the layout scaling rule compares with the design height.
+double TextHeight(const FontSpec& spec, double factor);

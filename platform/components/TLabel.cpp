@@ -1,0 +1,203 @@
+#include "TLabel.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <memory>
+
+#include "ComponentReader.h"
+#include "ComponentRegistry.h"
+
+namespace {
+
+constexpr int kUnbounded = 1 << 20;
+
+Qt::Alignment HorizontalFlag(TAlignment alignment) {
+    switch (alignment) {
+    case TAlignment::taCenter: return Qt::AlignHCenter;
+    case TAlignment::taRightJustify: return Qt::AlignRight;
+    case TAlignment::taLeftJustify: break;
+    }
+    return Qt::AlignLeft;
+}
+
+// What is measured: an empty text, or one that draws nothing, counts as one blank.
+QString Measured(const QString& drawn) { return drawn.isEmpty() ? QStringLiteral(" ") : drawn; }
+
+}  // namespace
+
+TLabel::TLabel(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    AdjustBounds();
+}
+
+TLabel::DrawnText TLabel::Drawn(const QString& caption, bool showAccelChar) {
+    DrawnText drawn;
+    if (!showAccelChar) {
+        drawn.text = caption;
+        return drawn;
+    }
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            drawn.text += caption[i];
+            continue;
+        }
+        if (i + 1 >= caption.size())
+            break;  // a trailing "&" draws nothing
+        ++i;
+        if (caption[i] != '&')
+            drawn.underlined.append(static_cast<int>(drawn.text.size()));
+        drawn.text += caption[i];
+    }
+    return drawn;
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    AdjustBounds();
+    update();
+}
+
+void TLabel::SetLabelFont(const QFont& font) {
+    setFont(font);  // the FontChange event adjusts the bounds
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    if (alignment == alignment_)
+        return;
+    alignment_ = alignment;
+    update();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    if (autoSize == autoSize_)
+        return;
+    autoSize_ = autoSize;
+    AdjustBounds();
+}
+
+void TLabel::SetWordWrap(bool wordWrap) {
+    if (wordWrap == wordWrap_)
+        return;
+    wordWrap_ = wordWrap;
+    AdjustBounds();
+    update();
+}
+
+void TLabel::SetShowAccelChar(bool show) {
+    if (show == showAccelChar_)
+        return;
+    showAccelChar_ = show;
+    AdjustBounds();
+    update();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    if (transparent == transparent_)
+        return;
+    transparent_ = transparent;
+    setAttribute(Qt::WA_OpaquePaintEvent, !transparent);
+    update();
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        AdjustBounds();
+        update();
+    }
+}
+
+void TLabel::AdjustBounds() {
+    if (!autoSize_)
+        return;
+    const QFontMetrics metrics(font());
+    const QString text = Measured(Drawn(caption_, showAccelChar_).text);
+    if (wordWrap_) {
+        const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, width()), kUnbounded),
+                                                  Qt::TextWordWrap | HorizontalFlag(alignment_), text);
+        resize(width(), bounds.height());
+        return;
+    }
+    resize(metrics.horizontalAdvance(text), metrics.height());
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!transparent_)
+        painter.fillRect(rect(), palette().color(backgroundRole()));
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
+    const DrawnText drawn = Drawn(caption_, showAccelChar_);
+    if (wordWrap_) {
+        // Wrapped text leaves the mnemonic to Qt's own drawing, which follows the same rule.
+        const int flags = Qt::TextWordWrap | HorizontalFlag(alignment_) | Qt::AlignTop |
+                          (showAccelChar_ ? Qt::TextShowMnemonic : 0);
+        painter.drawText(rect(), flags, showAccelChar_ ? caption_ : drawn.text);
+        return;
+    }
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(drawn.text);
+    int x = 0;
+    if (alignment_ == TAlignment::taCenter)
+        x = (width() - textWidth) / 2;
+    else if (alignment_ == TAlignment::taRightJustify)
+        x = width() - textWidth;
+    const int baseline = metrics.ascent();
+    painter.drawText(QPoint(x, baseline), drawn.text);
+    for (int index : drawn.underlined) {
+        const int left = x + metrics.horizontalAdvance(drawn.text.left(index));
+        const int charWidth = metrics.horizontalAdvance(drawn.text.mid(index, 1));
+        const int y = baseline + metrics.underlinePos();
+        painter.fillRect(QRect(left, y, charWidth, std::max(1, metrics.lineWidth())), painter.pen().color());
+    }
+}
+
+void RegisterTLabel(ComponentRegistry& registry) {
+    registry.Add("TLabel", [](ComponentReader& reader, BuildContext& context) -> QObject* {
+        auto label = std::make_unique<TLabel>(context.parent);
+        label->setObjectName(reader.Name());
+        label->SetAutoSize(false);
+        const int left = reader.ScaledInt("Left").value_or(0);
+        const int top = reader.ScaledInt("Top").value_or(0);
+        const int width = reader.ScaledInt("Width").value_or(65);
+        const int height = reader.ScaledInt("Height").value_or(17);
+        if (width < 0 || height < 0)
+            reader.Fail(width < 0 ? "Width" : "Height", kInvalidPropertyValue);
+        label->setGeometry(left, top, width, height);
+        if (auto alignment = reader.Enum("Alignment", {"taLeftJustify", "taCenter", "taRightJustify"}))
+            label->SetAlignment(*alignment == "taCenter"        ? TAlignment::taCenter
+                                : *alignment == "taRightJustify" ? TAlignment::taRightJustify
+                                                                 : TAlignment::taLeftJustify);
+        if (auto wordWrap = reader.Bool("WordWrap"))
+            label->SetWordWrap(*wordWrap);
+        if (auto show = reader.Bool("ShowAccelChar"))
+            label->SetShowAccelChar(*show);
+        if (auto transparent = reader.Bool("Transparent"))
+            label->SetTransparent(*transparent);
+        QPalette palette = label->palette();
+        if (auto color = reader.Color("Color")) {
+            palette.setColor(QPalette::Window, *color);
+            label->setPalette(palette);
+        }
+        QColor fontColor;
+        if (auto font = reader.Font("Font", &fontColor)) {
+            label->SetLabelFont(*font);
+            if (fontColor.isValid()) {
+                palette = label->palette();
+                palette.setColor(QPalette::WindowText, fontColor);
+                label->setPalette(palette);
+            }
+        }
+        if (auto caption = reader.String("Caption"))
+            label->SetCaption(*caption);
+        if (auto visible = reader.Bool("Visible"))
+            label->setVisible(*visible);
+        label->SetAutoSize(reader.Bool("AutoSize").value_or(true));
+        reader.Finish();
+        return label.release();
+    });
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+class ComponentRegistry;
+
+enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
+
+// A line of text drawn by the program itself: "&" is not drawn and underlines
+// the character after it, "&&" draws one "&" (when ShowAccelChar is on). With
+// AutoSize the label takes the size of its text and keeps its left and top; an
+// empty text or a lone "&" is measured as one blank. Opaque unless Transparent.
+// Setting the text it already holds changes and repaints nothing.
+class TLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    void SetLabelFont(const QFont& font);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wordWrap);
+    bool ShowAccelChar() const { return showAccelChar_; }
+    void SetShowAccelChar(bool show);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent);
+
+    // The text as drawn, and the positions in it of the underlined characters.
+    struct DrawnText {
+        QString text;
+        QVector<int> underlined;
+    };
+    static DrawnText Drawn(const QString& caption, bool showAccelChar);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void AdjustBounds();
+
+    QString caption_;
+    TAlignment alignment_ = TAlignment::taLeftJustify;
+    bool autoSize_ = true;
+    bool wordWrap_ = false;
+    bool showAccelChar_ = true;
+    bool transparent_ = false;
+};
+
+// Adds the kind "TLabel" to the layout loader.
+void RegisterTLabel(ComponentRegistry& registry);

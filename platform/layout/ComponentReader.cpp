@@ -1,0 +1,213 @@
+#include "ComponentReader.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <cmath>
+
+#include "Colors.h"
+#include "Errors.h"
+#include "Fonts.h"
+
+namespace {
+
+const QString kEventKey = QStringLiteral("@");
+
+std::optional<int> AsInt(const QJsonValue& value) {
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number != std::floor(number) || number < INT_MIN || number > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+}  // namespace
+
+ComponentReader::ComponentReader(const LayoutNode& node, const BuildContext& context)
+    : node_(node), context_(context) {}
+
+const QJsonValue* ComponentReader::Find(const QString& property) {
+    for (const auto& entry : node_.properties) {
+        if (entry.first != property)
+            continue;
+        used_.insert(property, true);
+        return &entry.second;
+    }
+    return nullptr;
+}
+
+void ComponentReader::Fail(const QString& property, const QString& message) const {
+    throw EReadError(("Error reading " + node_.name + "." + property + ": " + message).toStdString());
+}
+
+std::optional<int> ComponentReader::Int(const QString& property) {
+    const QJsonValue* value = Find(property);
+    if (!value)
+        return std::nullopt;
+    auto number = AsInt(*value);
+    if (!number)
+        Fail(property, kInvalidPropertyValue);
+    return number;
+}
+
+std::optional<int> ComponentReader::ScaledInt(const QString& property) {
+    auto number = Int(property);
+    if (!number || context_.scale == 1.0)
+        return number;
+    return static_cast<int>(std::lround(*number * context_.scale));
+}
+
+std::optional<bool> ComponentReader::Bool(const QString& property) {
+    const QJsonValue* value = Find(property);
+    if (!value)
+        return std::nullopt;
+    if (!value->isBool())
+        Fail(property, kInvalidPropertyValue);
+    return value->toBool();
+}
+
+std::optional<QString> ComponentReader::String(const QString& property) {
+    const QJsonValue* value = Find(property);
+    if (!value)
+        return std::nullopt;
+    if (!value->isString())
+        Fail(property, kInvalidPropertyValue);
+    return value->toString();
+}
+
+std::optional<QStringList> ComponentReader::StringList(const QString& property) {
+    const QJsonValue* value = Find(property);
+    if (!value)
+        return std::nullopt;
+    if (!value->isArray())
+        Fail(property, kInvalidPropertyValue);
+    QStringList list;
+    for (const QJsonValue& item : value->toArray()) {
+        if (!item.isString())
+            Fail(property, kInvalidPropertyValue);
+        list.append(item.toString());
+    }
+    return list;
+}
+
+std::optional<QString> ComponentReader::Enum(const QString& property, std::initializer_list<const char*> allowed) {
+    auto text = String(property);
+    if (!text)
+        return std::nullopt;
+    for (const char* name : allowed)
+        if (*text == QLatin1String(name))
+            return text;
+    Fail(property, kInvalidPropertyValue);
+}
+
+std::optional<QStringList> ComponentReader::Set(const QString& property, std::initializer_list<const char*> allowed) {
+    auto list = StringList(property);
+    if (!list)
+        return std::nullopt;
+    for (const QString& member : *list) {
+        bool known = false;
+        for (const char* name : allowed)
+            known = known || member == QLatin1String(name);
+        if (!known)
+            Fail(property, kInvalidPropertyValue);
+    }
+    return list;
+}
+
+std::optional<QColor> ComponentReader::Color(const QString& property) {
+    auto name = String(property);
+    if (!name)
+        return std::nullopt;
+    auto color = ColorByName(*name);
+    if (!color)
+        Fail(property, kInvalidPropertyValue);
+    return color;
+}
+
+std::optional<QFont> ComponentReader::Font(const QString& property, QColor* color) {
+    auto spec = ReadFont(property, color);
+    if (!spec)
+        return std::nullopt;
+    return MakeFont(*spec, context_.scale);
+}
+
+std::optional<FontSpec> ComponentReader::ReadFont(const QString& property, QColor* color) {
+    const QJsonValue* value = Find(property);
+    if (!value)
+        return std::nullopt;
+    if (!value->isObject())
+        Fail(property, kInvalidPropertyValue);
+    const QJsonObject object = value->toObject();
+    FontSpec spec;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const QString part = property + "." + it.key();
+        if (it.key() == "Name") {
+            if (!it.value().isString() || it.value().toString().isEmpty())
+                Fail(part, kInvalidPropertyValue);
+            spec.name = it.value().toString();
+            continue;
+        }
+        if (it.key() == "Height") {
+            auto height = AsInt(it.value());
+            if (!height || *height == 0 || std::abs(*height) > 1000)
+                Fail(part, kInvalidPropertyValue);
+            spec.height = *height;
+            continue;
+        }
+        if (it.key() == "Style") {
+            if (!it.value().isArray())
+                Fail(part, kInvalidPropertyValue);
+            for (const QJsonValue& style : it.value().toArray()) {
+                const QString name = style.toString();
+                if (name == "fsBold")
+                    spec.bold = true;
+                else if (name == "fsItalic")
+                    spec.italic = true;
+                else if (name == "fsUnderline")
+                    spec.underline = true;
+                else if (name == "fsStrikeOut")
+                    spec.strikeOut = true;
+                else
+                    Fail(part, kInvalidPropertyValue);
+            }
+            continue;
+        }
+        if (it.key() == "Color") {
+            auto parsed = it.value().isString() ? ColorByName(it.value().toString()) : std::nullopt;
+            if (!parsed)
+                Fail(part, kInvalidPropertyValue);
+            if (color)
+                *color = *parsed;
+            continue;
+        }
+        Fail(part, kPropertyDoesNotExist);
+    }
+    return spec;
+}
+
+Handler ComponentReader::Event(const QString& eventName) {
+    for (const auto& entry : node_.events) {
+        if (entry.first != eventName)
+            continue;
+        used_.insert(kEventKey + eventName, true);
+        const Handler* handler = nullptr;
+        if (context_.handlers) {
+            auto it = context_.handlers->constFind(entry.second);
+            if (it != context_.handlers->constEnd())
+                handler = &it.value();
+        }
+        if (!handler || !*handler)
+            Fail(eventName, "Handler " + entry.second + " not found");
+        return *handler;
+    }
+    return {};
+}
+
+void ComponentReader::Finish() {
+    for (const auto& entry : node_.properties)
+        if (!used_.contains(entry.first))
+            Fail(entry.first, kPropertyDoesNotExist);
+    for (const auto& entry : node_.events)
+        if (!used_.contains(kEventKey + entry.first))
+            Fail(entry.first, kPropertyDoesNotExist);
+}
