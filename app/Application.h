@@ -1,14 +1,25 @@
 #pragma once
 
+#include <QMargins>
+#include <QPointer>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "ComponentRegistry.h"
+#include "WindowOrder.h"
+#include "WindowParking.h"
 
 class QWidget;
+class QObject;
 class IClock;
 class ITimerService;
 class IMessageBox;
 class ISound;
 class IHelpEngine;
 class IProfile;
+class ApplicationWindow;
 
 // Every system service the program uses, injected at start-up (real ones in the
 // executable, doubles in tests).
@@ -42,15 +53,73 @@ public:
     bool IsMinimised() const;  // the whole program is parked as its icon
     const Services& GetServices() const { return services_; }
 
-    // The rest (forms, minimise/restore of the program, the event loop) is the
-    // application layer's own.
+    // The component kinds the layouts may use.
+    const ComponentRegistry& Components() const { return components_; }
+    ComponentRegistry& Components() { return components_; }
+
+    // Context help from a control (F1, the help-kind button); set by the help
+    // layer, empty until then.
+    std::function<void(QObject* control)> contextHelp;
+
+    // Creating a window: the form object, owned by the application; its layout
+    // and creation handler. On a load error the half-made form is discarded,
+    // the variable stays empty and the error passes on. The first form created
+    // becomes the main window.
+    template <class T>
+    void CreateForm(T*& variable) {
+        auto form = std::make_unique<T>();
+        form->Create(*this, T::LayoutResource);
+        variable = form.get();
+        Adopt(std::move(form), [&variable] { variable = nullptr; });
+    }
+    void Adopt(std::unique_ptr<TForm> form, std::function<void()> clearVariable = {});
+    const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
+
+    // The event loop: runs until the quit request; returns its exit code.
+    int Run();
+    // Posts the quit request (closing the main window).
+    void Terminate();
+
+    // Minimise the program: park every shown window and show the application
+    // window minimised. Restore: bring back exactly the parked windows.
+    // iconifiedMain: the main window when the window system has iconified it
+    // already (its minimise box); it is parked as normal.
+    void Minimise(TForm* iconifiedMain = nullptr);
+    void Restore();
+
+    // The default error display: the message plus a full stop, captioned with
+    // the title, owned by the application window, every other window of the
+    // program disabled while it is open.
+    void ShowException(const std::string& message);
+
+    // Window bookkeeping from the forms' events.
+    void FormActivated(TForm* form);
+    // The choice of the window to activate when form is hidden; null if none.
+    TForm* NextWindowAfterHiding(TForm* form) const;
+    // Frame margins of a window already shown (zero before any), for centring
+    // a window before its own frame exists.
+    QMargins KnownFrameMargins() const;
+
+    // Clean-up: hide all windows, destroy them newest first.
+    void DestroyForms();
+
 private:
+    friend class TApplicationPrivate;
+    TForm* FormById(int id) const;
+
     Services services_;
     std::string title_;
     std::string helpFileName_;
     TForm* mainForm_ = nullptr;
     QWidget* applicationWindow_ = nullptr;
-    friend class TApplicationPrivate;
+    std::unique_ptr<class ApplicationWindow> ownedApplicationWindow_;
+    ComponentRegistry components_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<std::function<void()>> clearVariables_;
+    mutable QMargins knownMargins_;
+    WindowOrder order_;
+    WindowParking parking_;
+    QPointer<QWidget> focusBeforeMinimise_;
 };
 
 // The one application object, set by the start sequence.

@@ -5,6 +5,7 @@
 
 #include "ComponentReader.h"
 #include "FormWindow.h"
+#include "WindowParking.h"
 #include "WindowState.h"
 
 class TApplication;
@@ -40,9 +41,18 @@ public:
 
     TApplication* Owner() const { return application_; }
 
+    // Hiding and showing while the program is minimised and restored; the
+    // recorded window state does not change.
+    void HideParked();
+    void ShowParked(ShowCommand command);
+
 protected:
     // Adds one of this form's handlers by name, for the layout's events.
     void AddHandler(const QString& name, std::function<void(QObject* sender)> handler);
+
+    // Runs after the layout has loaded and before the creation handler: the
+    // place to look up the controls by name (a missing one is a load error).
+    virtual void Loaded() {}
 
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -1,6 +1,60 @@
+#include <QApplication>
+#include <QSessionManager>
 #include <cstdio>
 
-int main() {
-    std::fputs("wekkary: the clock window is not built yet\n", stderr);
-    return 0;
+#include "Application.h"
+#include "CanberraSound.h"
+#include "DisplayCheck.h"
+#include "DisplayScaling.h"
+#include "Form.h"
+#include "Guard.h"
+#include "LcTimeProfile.h"
+#include "QtHelpEngine.h"
+#include "QtMessageBox.h"
+#include "StartSequence.h"
+#include "SystemClock.h"
+#include "TAboutBox.h"
+#include "TBtnRightDlg.h"
+#include "TForm1.h"
+#include "TerminationSignals.h"
+#include "TimerfdTimerService.h"
+
+int main(int argc, char** argv) {
+    // Qt aborts without a display; say so in one line instead.
+    if (const std::string problem = DisplayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
+    PrepareDisplayScaling();
+    QApplication qt(argc, argv);
+    // A session logout is never refused or delayed.
+    QObject::connect(&qt, &QGuiApplication::commitDataRequest, [](QSessionManager&) {});
+
+    SystemClock clock;
+    LcTimeProfile profile;
+    TimerfdTimerService timers;
+    QtMessageBox messageBox;
+    CanberraSound sound;
+    QtHelpEngine help(messageBox);
+    Services services;
+    services.clock = &clock;
+    services.timers = &timers;
+    services.messageBox = &messageBox;
+    services.sound = &sound;
+    services.help = &help;
+    services.profile = &profile;
+
+    // SIGTERM, SIGINT and SIGHUP close the main window: the normal end.
+    TerminationSignals termination([] {
+        RunGuarded([] {
+            if (Application && Application->MainForm())
+                Application->MainForm()->Close();
+        });
+    });
+
+    return StartSequence(services, {
+                                       [](TApplication& app) { app.CreateForm(Form1); },
+                                       [](TApplication& app) { app.CreateForm(AboutBox); },
+                                       [](TApplication& app) { app.CreateForm(BtnRightDlg); },
+                                   });
 }

@@ -1,0 +1,232 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <algorithm>
+#include <cstdio>
+
+#include "ApplicationWindow.h"
+#include "Form.h"
+#include "Guard.h"
+#include "IMessageBox.h"
+#include "TimeText.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr std::size_t MaxCaptionBytes = 63;
+
+QIcon LoadApplicationIcon() {
+    QIcon icon;
+    for (const char* path : {":/icon/mainicon-32.png", ":/icon/mainicon-16.png"}) {
+        if (QFile::exists(QString::fromLatin1(path)))
+            icon.addFile(QString::fromLatin1(path));
+    }
+    return icon;
+}
+
+}  // namespace
+
+TApplication::TApplication(const Services& services) : services_(services) {
+    ownedApplicationWindow_ = std::make_unique<class ApplicationWindow>(
+        [this] { RunGuarded([this] { Restore(); }); },
+        [this] {
+            RunGuarded([this] {
+                if (mainForm_)
+                    mainForm_->Close();
+            });
+        });
+    applicationWindow_ = ownedApplicationWindow_.get();
+    const QIcon icon = LoadApplicationIcon();
+    if (!icon.isNull()) {
+        // None of the windows has an icon of its own: they all carry this one.
+        QApplication::setWindowIcon(icon);
+        applicationWindow_->setWindowIcon(icon);
+    }
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    applicationWindow_ = nullptr;
+    ownedApplicationWindow_.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    title_ = std::string(CutText(title));
+    applicationWindow_->setWindowTitle(QString::fromStdString(title_));
+}
+
+void TApplication::SetHelpFileName(const std::string& name) { helpFileName_ = std::string(CutText(name)); }
+
+bool TApplication::IsMinimised() const { return parking_.IsParked(); }
+
+void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> clearVariable) {
+    if (!mainForm_)
+        mainForm_ = form.get();
+    forms_.push_back(std::move(form));
+    clearVariables_.push_back(std::move(clearVariable));
+}
+
+int TApplication::Run() { return QApplication::exec(); }
+
+void TApplication::Terminate() { QCoreApplication::exit(0); }
+
+TForm* TApplication::FormById(int id) const {
+    if (id < 1 || static_cast<std::size_t>(id) > forms_.size())
+        return nullptr;
+    return forms_[static_cast<std::size_t>(id - 1)].get();
+}
+
+namespace {
+
+int IdOf(const std::vector<std::unique_ptr<TForm>>& forms, const TForm* form) {
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (forms[i].get() == form)
+            return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
+// The program's windows front to back: the activation order first, then any
+// window never activated, in creation order.
+std::vector<int> FrontToBack(const WindowOrder& order, std::size_t count) {
+    std::vector<int> ids = order.FrontToBack();
+    for (std::size_t i = 1; i <= count; ++i) {
+        const int id = static_cast<int>(i);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+TWindowState OnScreenState(const QWidget& w) {
+    if (w.windowState() & Qt::WindowMinimized)
+        return TWindowState::wsMinimized;
+    if (w.windowState() & Qt::WindowMaximized)
+        return TWindowState::wsMaximized;
+    return TWindowState::wsNormal;
+}
+
+}  // namespace
+
+void TApplication::FormActivated(TForm* form) {
+    const int id = IdOf(forms_, form);
+    if (id != 0)
+        order_.Activated(id);
+}
+
+TForm* TApplication::NextWindowAfterHiding(TForm* form) const {
+    std::vector<OrderedWindow> windows;
+    for (int id : FrontToBack(order_, forms_.size())) {
+        const TForm* f = FormById(id);
+        if (!f)
+            continue;
+        windows.push_back({id, f->isVisible(), f->isEnabled(), f->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                           false});
+    }
+    const auto chosen = WindowOrder::ChooseNext(windows, IdOf(forms_, form));
+    return chosen ? FormById(*chosen) : nullptr;
+}
+
+QMargins TApplication::KnownFrameMargins() const {
+    for (const auto& form : forms_) {
+        if (!form->isVisible())
+            continue;
+        const QRect inner = form->geometry();
+        const QRect outer = form->frameGeometry();
+        if (inner == outer)
+            continue;
+        knownMargins_ = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        break;
+    }
+    return knownMargins_;
+}
+
+void TApplication::Minimise(TForm* iconifiedMain) {
+    if (parking_.IsParked())
+        return;
+    KnownFrameMargins();  // remember the frame while windows are still shown
+    focusBeforeMinimise_ = QApplication::focusWidget();
+    std::vector<WindowParking::Shown> shown;
+    for (int id : FrontToBack(order_, forms_.size())) {
+        TForm* f = FormById(id);
+        if (!f)
+            continue;
+        if (f == iconifiedMain) {
+            shown.push_back({id, TWindowState::wsNormal});
+            continue;
+        }
+        if (f->isVisible())
+            shown.push_back({id, OnScreenState(*f)});
+    }
+    parking_.Park(shown);
+    for (const auto& s : shown)
+        FormById(s.id)->HideParked();
+    applicationWindow_->setWindowTitle(QString::fromStdString(title_));
+    ownedApplicationWindow_->ShowAsIcon();
+}
+
+void TApplication::Restore() {
+    if (!parking_.IsParked())
+        return;
+    ownedApplicationWindow_->Withdraw();
+    for (const auto& [id, command] : parking_.Unpark()) {
+        if (TForm* f = FormById(id))
+            f->ShowParked(command);
+    }
+    QWidget* focus = focusBeforeMinimise_.data();
+    focusBeforeMinimise_.clear();
+    if (focus && focus->window()->isVisible()) {
+        focus->window()->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (mainForm_ && mainForm_->isVisible())
+        mainForm_->activateWindow();
+}
+
+void TApplication::ShowException(const std::string& message) {
+    const QString text = QString::fromStdString(std::string(CutText(message)) + ".");
+    const QString caption = QString::fromStdString(std::string(CutText(title_, MaxCaptionBytes)));
+    if (!services_.messageBox) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return;
+    }
+    // Only the message box takes input while it is open; the windows and the
+    // focus come back as they were afterwards.
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    std::vector<QPointer<TForm>> disabled;
+    for (const auto& form : forms_) {
+        if (form->isVisible() && form->isEnabled()) {
+            form->setEnabled(false);
+            disabled.emplace_back(form.get());
+        }
+    }
+    services_.messageBox->MessageBox(applicationWindow_, text, caption, MB_OK | MB_ICONSTOP);
+    for (const auto& form : disabled) {
+        if (form)
+            form->setEnabled(true);
+    }
+    if (active && active->isVisible())
+        active->activateWindow();
+    if (focus && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TApplication::DestroyForms() {
+    for (const auto& form : forms_)
+        form->hide();
+    while (!forms_.empty()) {
+        forms_.pop_back();
+        if (clearVariables_.back())
+            clearVariables_.back()();
+        clearVariables_.pop_back();
+    }
+    mainForm_ = nullptr;
+}

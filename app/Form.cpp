@@ -1,0 +1,179 @@
+#include "Form.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+#include "Application.h"
+#include "Centring.h"
+#include "Guard.h"
+#include "LayoutLoader.h"
+#include "LayoutNode.h"
+
+namespace {
+
+const QString kOnCreate = QStringLiteral("OnCreate");
+
+constexpr Qt::WindowStates kSizeStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : FormWindow(parent) {}
+
+TForm::~TForm() = default;
+
+void TForm::AddHandler(const QString& name, std::function<void(QObject* sender)> handler) {
+    handlers_.insert(name, [handler = std::move(handler)](QObject* sender) { RunGuarded([&] { handler(sender); }); });
+}
+
+void TForm::Create(TApplication& application, const QString& layoutResource) {
+    application_ = &application;
+    const LayoutNode root = ParseLayoutText(ReadLayoutResource(layoutResource));
+
+    BuildContext context;
+    context.form = this;
+    context.parent = this;
+    context.handlers = &handlers_;
+    context.timers = application.GetServices().timers;
+    context.contextHelp = [app = &application](QObject* control) {
+        if (app->contextHelp)
+            app->contextHelp(control);
+    };
+    LoadFromLayout(root, application.Components(), context);
+    Loaded();
+    // The creation handler runs once the whole layout has loaded.
+    if (const Handler create = EventHandler(kOnCreate))
+        create(this);
+}
+
+void TForm::Show() {
+    if (!isVisible()) {
+        if (Position() == TPosition::poScreenCenter && application_) {
+            const QMargins frame = application_->KnownFrameMargins();
+            const QRect screenRect = screen() ? screen()->geometry() : QRect();
+            const ScreenPoint origin =
+                CentredOrigin(screenRect.width(), screenRect.height(), width() + frame.left() + frame.right(),
+                              height() + frame.top() + frame.bottom());
+            move(screenRect.left() + origin.x, screenRect.top() + origin.y);
+        }
+        SetPosition(TPosition::poDesigned);
+        ApplyShowState(windowState_, windowState_ != TWindowState::wsMinimized);
+    }
+    raise();
+    activateWindow();
+}
+
+void TForm::ApplyShowState(TWindowState state, bool activate) {
+    settingState_ = true;
+    setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    switch (state) {
+    case TWindowState::wsMinimized:
+        setWindowState((windowState() & ~kSizeStates) | Qt::WindowMinimized);
+        break;
+    case TWindowState::wsMaximized:
+        setWindowState((windowState() & ~kSizeStates) | Qt::WindowMaximized);
+        break;
+    case TWindowState::wsNormal:
+        setWindowState(windowState() & ~kSizeStates);
+        break;
+    }
+    setVisible(true);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    settingState_ = false;
+}
+
+void TForm::Close() {
+    // No window of this program refuses to close, and the close action is
+    // always hide; the main window ends the program instead.
+    if (application_ && application_->MainForm() == this) {
+        application_->Terminate();
+        return;
+    }
+    Hide();
+}
+
+void TForm::Hide() {
+    if (!isVisible())
+        return;
+    TForm* next = nullptr;
+    if (application_ && isActiveWindow() && !isMinimized())
+        next = application_->NextWindowAfterHiding(this);
+    setVisible(false);
+    if (next)
+        next->activateWindow();
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    if (state == windowState_)
+        return;
+    windowState_ = state;
+    if (!isVisible())
+        return;
+    ApplyShowState(state, state != TWindowState::wsMinimized);
+    if (state == TWindowState::wsNormal)
+        activateWindow();
+}
+
+void TForm::HideParked() {
+    // An iconified window keeps its iconified flag while hidden: clearing it
+    // now would map the window again. Showing it clears it.
+    settingState_ = true;
+    setVisible(false);
+    settingState_ = false;
+}
+
+void TForm::ShowParked(ShowCommand command) {
+    switch (command) {
+    case ShowCommand::ShowNoActivate:
+        ApplyShowState(TWindowState::wsNormal, false);
+        return;
+    case ShowCommand::ShowMinNoActivate:
+        ApplyShowState(TWindowState::wsMinimized, false);
+        return;
+    case ShowCommand::ShowMaximized:
+        ApplyShowState(TWindowState::wsMaximized, true);
+        return;
+    }
+}
+
+bool TForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && application_)
+        application_->FormActivated(this);
+    return FormWindow::event(e);
+}
+
+void TForm::changeEvent(QEvent* e) {
+    FormWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && !settingState_)
+        SystemStateChanged();
+}
+
+void TForm::SystemStateChanged() {
+    if (!application_ || application_->IsMinimised() || !isVisible())
+        return;
+    const Qt::WindowStates now = windowState();
+    if (now & Qt::WindowMinimized) {
+        if (application_->MainForm() == this) {
+            // The main window's minimise box minimises the program instead;
+            // its own recorded state stays as it is.
+            QTimer::singleShot(0, this, [this] {
+                RunGuarded([this] {
+                    if (windowState() & Qt::WindowMinimized)
+                        application_->Minimise(this);
+                });
+            });
+            return;
+        }
+        windowState_ = TWindowState::wsMinimized;
+        return;
+    }
+    windowState_ = (now & Qt::WindowMaximized) ? TWindowState::wsMaximized : TWindowState::wsNormal;
+}
+
+void TForm::closeEvent(QCloseEvent* e) {
+    // The window operation decides; Qt never hides or destroys a form itself.
+    e->ignore();
+    RunGuarded([this] { Close(); });
+}

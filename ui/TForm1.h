@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AlarmCheck.h"
+#include "Form.h"
+
+class TTimer;
+class TMainMenu;
+class TMenuItem;
+class TLabel;
+
+// The clock window, the main window: the time of day in large bold digits,
+// refreshed by its timer, and the menu.
+class TForm1 : public TForm, private IAlarmRinger {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    static constexpr const char* LayoutResource = ":/layouts/Form1.json";
+
+    TTimer* Timer1 = nullptr;
+    TMainMenu* MainMenu1 = nullptr;
+    TMenuItem* File1 = nullptr;
+    TMenuItem* SetAlarms1 = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* Exit1 = nullptr;
+    TMenuItem* Help1 = nullptr;
+    TMenuItem* Contents1 = nullptr;
+    TMenuItem* Search1 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* About1 = nullptr;
+    TLabel* Label1 = nullptr;
+
+    void FormCreate(QObject* sender);
+    void Timer1Timer(QObject* sender);
+    void Exit1Click(QObject* sender);
+    void SetAlarms1Click(QObject* sender);
+    void About1Click(QObject* sender);
+    void Contents1Click(QObject* sender);
+    void Search1Click(QObject* sender);
+
+private:
+    void RestoreClockWindow() override;
+    void MessageBeep(unsigned level) override;
+    void Loaded() override;
+    void WriteClockText();
+
+    std::unique_ptr<AlarmCheck> alarmCheck_;
+};
+
+extern TForm1* Form1;
