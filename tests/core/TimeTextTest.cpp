@@ -105,6 +105,7 @@ TEST(TimeTextParse, RejectedInputsNameTheInputExactly) {
         "\t7:05",
         "7:\t05",           // a tab is not a space
         "12345:00",         // the fifth digit stands where the separator must be
+        "4294967303:05",    // digits that would wrap an unsigned number to 7
         "7:12345",          // the same for the minute
         "7: 05 :",          // a second separator needs its number
         "7:05 a m",         // a designator is not split by spaces
@@ -416,8 +417,12 @@ TEST(TimeTextCut, FirstCharsCountsCharacters) {
         {"abc", 7, "abc"},
         {"\xC3\xA4\xC3\xB6x", 2, "\xC3\xA4\xC3\xB6"},
         {"\xF0\x9F\x95\x90\xF0\x9F\x95\x91", 1, "\xF0\x9F\x95\x90"},
-        {"\xC0\x80x", 2, "\xC0\x80"},  // an overlong form is two single bytes
-        {"\xED\xA0\x80", 1, "\xED"},   // a surrogate is not a character
+        {"\xC0\x80x", 2, "\xC0\x80"},                  // an overlong form is two single bytes
+        {"\xED\xA0\x80", 1, "\xED"},                   // a surrogate is not a character
+        {"\xE0\x80\xAF", 1, "\xE0"},                   // overlong 3-byte form
+        {"\xF0\x80\x80\xAF", 1, "\xF0"},               // overlong 4-byte form
+        {"\xF4\x90\x80\x80", 1, "\xF4"},               // beyond U+10FFFF
+        {"\xF4\x8F\xBF\xBFx", 1, "\xF4\x8F\xBF\xBF"},  // U+10FFFF itself
         {"", 3, ""},
     };
     for (const Row& row : rows) {
