@@ -115,10 +115,14 @@ private:
             SkipSpace();
             if (pos_ >= text_.size() || text_[pos_] != '"')
                 Fail("member name expected");
+            const qsizetype keyStart = pos_;
             const QString key = String();
-            for (const auto& member : value.members)
-                if (member.first == key)
-                    Fail("duplicate member \"" + key + "\"");
+            for (const auto& member : value.members) {
+                if (member.first != key)
+                    continue;
+                pos_ = keyStart;
+                Fail("duplicate member \"" + key + "\"");
+            }
             Expect(':');
             value.members.append({key, Value()});
         } while (Take(','));
@@ -146,8 +150,10 @@ private:
             const QChar c = text_[pos_++];
             if (c == '"')
                 return out;
-            if (c.unicode() < 0x20)
+            if (c.unicode() < 0x20) {
+                --pos_;
                 Fail("control character in a string");
+            }
             if (c != '\\') {
                 out += c;
                 continue;
