@@ -1,0 +1,380 @@
+#include "CanberraSound.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A private directory, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "wekkary-sound-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!path_.empty())
+            fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Sets environment variables for the life of the guard.
+class EnvGuard {
+public:
+    void Set(const std::string& name, const std::string& value) {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~EnvGuard() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A child process with the current environment plus `env`, stopped by its pid.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& output) {
+        std::vector<std::string> environment = env;
+        for (char** e = environ; *e; ++e)
+            environment.emplace_back(*e);
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string& e : environment)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() { Stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Running() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+    void Stop() {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGCONT);
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 300 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(milliseconds(10));
+        if (kill(pid_, 0) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Runs the event loop until done() or the limit, checking every `poll`.
+bool WaitFor(const std::function<bool()>& done, milliseconds limit, milliseconds poll = milliseconds(5)) {
+    const auto end = Clock::now() + limit;
+    auto next = Clock::now();
+    while (Clock::now() < next || !done()) {
+        if (Clock::now() >= next)
+            next = Clock::now() + poll;
+        if (Clock::now() > end)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return true;
+}
+
+// libcanberra looks up the sound theme's directories once per process; a
+// hidden theme can only be shown to a process that has not played yet.
+bool playedInThisProcess = false;
+
+// A PulseAudio server of our own with one null sink, in its own directories.
+class PulseServer {
+public:
+    explicit PulseServer(const TempDir& dir)
+        : runtime_(dir.Path() / "runtime"), home_(dir.Path() / "home") {
+        fs::create_directories(runtime_);
+        fs::create_directories(home_);
+        fs::permissions(runtime_, fs::perms::owner_all);
+    }
+    // Where the server's socket will be, before it is started.
+    std::string Address() const { return "unix:" + (runtime_ / "pulse" / "native").string(); }
+
+    bool Start() {
+        playedInThisProcess = true;
+        server_.emplace(std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                                 "--disallow-exit", "--use-pid-file=no",
+                                                 "--load=module-native-protocol-unix",
+                                                 "--load=module-null-sink sink_name=nullsink"},
+                        Env(), runtime_ / "server.log");
+        return server_->Running() && WaitFor([this] { return fs::exists(runtime_ / "pulse" / "native"); },
+                                             milliseconds(10000));
+    }
+    pid_t Pid() const { return server_ ? server_->Pid() : -1; }
+
+    // Records the null sink's monitor as 16-bit stereo at 44.1 kHz.
+    bool StartRecording() {
+        recording_ = runtime_ / "monitor.raw";
+        recorder_.emplace(std::vector<std::string>{"parec", "--device=nullsink.monitor", "--raw", "--format=s16le",
+                                                   "--rate=44100", "--channels=2", "--latency-msec=10"},
+                          Env(), recording_);
+        return recorder_->Running() && WaitFor([this] {
+                   std::error_code ec;
+                   return fs::file_size(recording_, ec) > 4410 && !ec;
+               }, milliseconds(10000));
+    }
+    std::vector<std::int16_t> Recording() const {
+        std::ifstream in(recording_, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
+        return samples;
+    }
+    // The environment a client needs to reach this server.
+    void Use(EnvGuard& env) const {
+        env.Set("PULSE_SERVER", Address());
+        env.Set("XDG_RUNTIME_DIR", runtime_.string());
+        env.Set("HOME", home_.string());
+    }
+    void Stop() {
+        recorder_.reset();
+        server_.reset();
+    }
+
+private:
+    std::vector<std::string> Env() const {
+        return {"XDG_RUNTIME_DIR=" + runtime_.string(), "HOME=" + home_.string(), "PULSE_SERVER=" + Address()};
+    }
+    fs::path runtime_, home_, recording_;
+    std::optional<Child> server_, recorder_;
+};
+
+constexpr int FramesPerMs = 44;
+
+// Frame numbers where a sound begins: a frame above the threshold after at
+// least 40 ms below it.
+std::vector<std::size_t> Onsets(const std::vector<std::int16_t>& stereo) {
+    constexpr int threshold = 1000;
+    constexpr std::size_t quietFrames = 40 * FramesPerMs;
+    std::vector<std::size_t> onsets;
+    std::size_t quiet = quietFrames;
+    for (std::size_t frame = 0; frame < stereo.size() / 2; ++frame) {
+        const int left = std::abs(static_cast<int>(stereo[2 * frame]));
+        const int right = std::abs(static_cast<int>(stereo[2 * frame + 1]));
+        if (std::max(left, right) < threshold) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= quietFrames)
+            onsets.push_back(frame);
+        quiet = 0;
+    }
+    return onsets;
+}
+
+// Calls MessageBeep `count` times and returns the longest single call.
+milliseconds::rep Request(CanberraSound& sound, int count) {
+    Clock::duration longest{};
+    for (int i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        sound.MessageBeep(1);
+        longest = std::max(longest, Clock::now() - start);
+    }
+    return std::chrono::duration_cast<milliseconds>(longest).count();
+}
+
+// Counts fallback bells, with the time and thread of each.
+struct FallbackRecord {
+    std::vector<Clock::time_point> times;
+    bool allOnCallingThread = true;
+    std::function<void()> Bell() {
+        const std::thread::id owner = std::this_thread::get_id();
+        return [this, owner] {
+            times.push_back(Clock::now());
+            allOnCallingThread = allOnCallingThread && std::this_thread::get_id() == owner;
+        };
+    }
+    std::size_t Count() const { return times.size(); }
+    milliseconds::rep ShortestInterval() const {
+        Clock::duration shortest = std::chrono::hours(1);
+        for (std::size_t i = 1; i < times.size(); ++i)
+            shortest = std::min(shortest, times[i] - times[i - 1]);
+        return std::chrono::duration_cast<milliseconds>(shortest).count();
+    }
+};
+
+// Waits until the recording holds `expected` onsets and then half a second
+// more, and returns the onsets.
+std::vector<std::size_t> HeardOnsets(const PulseServer& server, std::size_t expected, milliseconds limit) {
+    WaitFor([&] { return Onsets(server.Recording()).size() >= expected; }, limit, milliseconds(500));
+    WaitFor([] { return false; }, milliseconds(500));
+    return Onsets(server.Recording());
+}
+
+TEST(CanberraSoundTest, OneHundredRequestsAreHeardAsOneHundredBeeps) {
+    TempDir dir;
+    PulseServer server(dir);
+    ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
+    ASSERT_TRUE(server.StartRecording()) << "parec did not start";
+    EnvGuard env;
+    server.Use(env);
+
+    FallbackRecord fallback;
+    CanberraSound sound(fallback.Bell());
+    EXPECT_LT(Request(sound, 100), 5) << "a request waited";
+
+    const std::vector<std::size_t> onsets = HeardOnsets(server, 100, milliseconds(50000));
+    EXPECT_EQ(onsets.size(), 100u);
+    EXPECT_EQ(fallback.Count(), 0u);
+    // Each beep starts after the previous one (about 140 ms) and a pause.
+    std::size_t shortest = SIZE_MAX;
+    for (std::size_t i = 1; i < onsets.size(); ++i)
+        shortest = std::min(shortest, onsets[i] - onsets[i - 1]);
+    EXPECT_GE(shortest, static_cast<std::size_t>(200 * FramesPerMs));
+}
+
+// Ten requests that libcanberra cannot play: each returns at once and the
+// fallback bell sounds ten times, paced, on the thread that made the service.
+void ExpectPacedFallback(bool startServer) {
+    TempDir dir;
+    PulseServer server(dir);
+    if (startServer) {
+        ASSERT_TRUE(server.Start());
+    }
+    EnvGuard env;
+    server.Use(env);
+    if (startServer) {
+        env.Set("XDG_DATA_DIRS", (dir.Path() / "no-themes").string());
+        env.Set("XDG_DATA_HOME", (dir.Path() / "no-themes").string());
+    }
+
+    FallbackRecord fallback;
+    CanberraSound sound(fallback.Bell());
+    EXPECT_LT(Request(sound, 10), 5) << "a request waited";
+    EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
+    WaitFor([] { return false; }, milliseconds(400));
+    EXPECT_EQ(fallback.Count(), 10u);
+    EXPECT_TRUE(fallback.allOnCallingThread);
+    EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
+}
+
+TEST(CanberraSoundTest, WithoutASoundServerTheFallbackBellSounds) { ExpectPacedFallback(false); }
+
+TEST(CanberraSoundTest, TriesLibcanberraAgainAtTheNextRing) {
+    TempDir dir;
+    PulseServer server(dir);
+    EnvGuard env;
+    server.Use(env);
+    FallbackRecord fallback;
+    CanberraSound sound(fallback.Bell());
+
+    Request(sound, 3);
+    EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 3; }, milliseconds(5000)));
+    // Let the ring end: the queue is empty after the last pause.
+    WaitFor([] { return false; }, milliseconds(400));
+
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.StartRecording());
+    Request(sound, 3);
+    EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
+    EXPECT_EQ(fallback.Count(), 3u);
+}
+
+TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
+    TempDir dir;
+    PulseServer server(dir);  // never started
+    EnvGuard env;
+    server.Use(env);
+    FallbackRecord fallback;
+    CanberraSound::Pacing fast;
+    fast.Gap = milliseconds(0);
+    fast.FallbackLength = milliseconds(0);
+    CanberraSound sound(fallback.Bell(), fast);
+
+    Request(sound, 1500);
+    WaitFor([&] { return fallback.Count() >= 1000; }, milliseconds(10000));
+    WaitFor([] { return false; }, milliseconds(300));
+    // The worker may have taken the first request before the queue filled.
+    EXPECT_GE(fallback.Count(), 1000u);
+    EXPECT_LE(fallback.Count(), 1001u);
+}
+
+TEST(CanberraSoundTest, AServerThatDoesNotAnswerBlocksNeitherRequestsNorTheEnd) {
+    TempDir dir;
+    PulseServer server(dir);
+    ASSERT_TRUE(server.Start());
+    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
+    EnvGuard env;
+    server.Use(env);
+    FallbackRecord fallback;
+    const auto start = Clock::now();
+    {
+        CanberraSound sound(fallback.Bell());
+        EXPECT_LT(Request(sound, 100), 5) << "a request waited";
+        WaitFor([] { return false; }, milliseconds(200));
+    }
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    // The worker left behind gives up once the server is gone.
+    server.Stop();
+    WaitFor([] { return false; }, milliseconds(300));
+}
+
+TEST(CanberraSoundTest, WithoutABellSoundTheFallbackBellSounds) {
+    if (playedInThisProcess)
+        GTEST_SKIP() << "needs a process of its own (CTest runs each test alone)";
+    ExpectPacedFallback(true);
+}
+
+}  // namespace
