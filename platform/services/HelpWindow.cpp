@@ -6,30 +6,14 @@
 #include <QHelpLink>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "HelpTopicView.h"
-
-namespace {
-
-// The filter line matches keywords that begin with what was typed; the index
-// model takes a wildcard pattern, so the typed text's own wildcard characters
-// are made literal.
-QString PrefixPattern(const QString& text) {
-    QString pattern;
-    for (QChar c : text) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
-            pattern += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            pattern += c;
-    }
-    return pattern + QLatin1Char('*');
-}
-
-}  // namespace
 
 HelpWindow::HelpWindow(QHelpEngine& engine) : QWidget(nullptr, Qt::Window), engine_(engine) {
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -49,8 +33,11 @@ HelpWindow::HelpWindow(QHelpEngine& engine) : QWidget(nullptr, Qt::Window), engi
     filter_ = new QLineEdit;
     filter_->setPlaceholderText(tr("Type the first letters of a keyword"));
     filter_->setClearButtonEnabled(true);
+    // The list shows the keywords that begin with the filter line's text.
+    keywords_ = new QSortFilterProxyModel(this);
+    keywords_->setSourceModel(engine_.indexModel());
     index_ = new QListView;
-    index_->setModel(engine_.indexModel());
+    index_->setModel(keywords_);
     index_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     indexLayout->addWidget(filter_);
     indexLayout->addWidget(index_);
@@ -79,7 +66,7 @@ HelpWindow::HelpWindow(QHelpEngine& engine) : QWidget(nullptr, Qt::Window), engi
     connect(topic_, &QTextBrowser::sourceChanged, this, &HelpWindow::UpdateTitle);
 
     // Both models are read in the background after the file is set up; the
-    // filter and the first topic are applied again when they are ready.
+    // current keyword and the first topic are chosen again when they are ready.
     connect(engine_.indexModel(), &QHelpIndexModel::indexCreated, this,
             [this] { ApplyFilter(filter_->text()); });
     connect(engine_.contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
@@ -130,12 +117,10 @@ void HelpWindow::Present() {
 }
 
 void HelpWindow::ApplyFilter(const QString& text) {
-    QHelpIndexModel* model = engine_.indexModel();
-    QModelIndex best = text.isEmpty() ? model->filter(QString()) : model->filter(text, PrefixPattern(text));
-    if (best.isValid())
-        index_->setCurrentIndex(best);
-    else if (model->rowCount() > 0)
-        index_->setCurrentIndex(model->index(0, 0));
+    keywords_->setFilterRegularExpression(QRegularExpression(
+        QLatin1Char('^') + QRegularExpression::escape(text), QRegularExpression::CaseInsensitiveOption));
+    if (keywords_->rowCount() > 0)
+        index_->setCurrentIndex(keywords_->index(0, 0));
 }
 
 void HelpWindow::OpenKeyword(const QModelIndex& index) {

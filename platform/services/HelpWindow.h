@@ -7,6 +7,7 @@ class QHelpEngine;
 class QLineEdit;
 class QListView;
 class QModelIndex;
+class QSortFilterProxyModel;
 class QTabWidget;
 class QTreeView;
 class HelpTopicView;
@@ -48,6 +49,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QTreeView* contents_ = nullptr;
     QLineEdit* filter_ = nullptr;
+    QSortFilterProxyModel* keywords_ = nullptr;
     QListView* index_ = nullptr;
     HelpTopicView* topic_ = nullptr;
     bool firstTopicPending_ = false;

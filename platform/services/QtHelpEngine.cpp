@@ -8,6 +8,7 @@
 
 #include "HelpWindow.h"
 #include "IMessageBox.h"
+#include "ReadOnlySqlite.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ bool QtHelpEngine::Load(QWidget* requester, const QString& name) {
         Report(requester, QStringLiteral("%1 is not a help file, or it is damaged.").arg(path));
         return false;
     }
+    // Qt Help would open the collection for writing even in its read-only mode.
+    MakeSqliteReadOnly();
     auto engine = std::make_unique<QHelpEngine>(collection);
     engine->setReadOnly(true);
     const bool registered = engine->setupData() &&
