@@ -1,0 +1,160 @@
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include "FakeTimerService.h"
+#include "FormLoading.h"
+#include "TLabel.h"
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+struct ClockWindow {
+    FakeTimerService timers;
+    ClockHandlers handlers;
+    std::unique_ptr<FormWindow> form = LoadForm(ClockLayout(), handlers.registry, &timers);
+    TLabel& label = form->Component<TLabel>("Label1");
+};
+
+QImage Render(TLabel& label) {
+    QImage image(label.size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // no background of its own
+    return image;
+}
+
+TEST(TLabel, DrawnTextFollowsTheAmpersandRule) {
+    struct Case {
+        const char* caption;
+        bool showAccelChar;
+        const char* drawn;
+        QVector<int> underlined;
+    };
+    const Case cases[] = {
+        {"12:34:56", true, "12:34:56", {}},
+        {"a&bc", true, "abc", {1}},
+        {"&&x", true, "&x", {}},
+        {"a&&&b", true, "a&b", {2}},
+        {"&", true, "", {}},
+        {"x&", true, "x", {}},
+        {"&a&b", true, "ab", {0, 1}},
+        {"a&bc", false, "a&bc", {}},
+    };
+    for (const Case& c : cases) {
+        const TLabel::DrawnText drawn = TLabel::Drawn(c.caption, c.showAccelChar);
+        EXPECT_EQ(drawn.text, c.drawn) << c.caption;
+        EXPECT_EQ(drawn.underlined, c.underlined) << c.caption;
+    }
+}
+
+TEST(TLabel, AutoSizeKeepsLeftAndTopAsTheTextWidensAndNarrows) {
+    ClockWindow window;
+    EXPECT_EQ(window.label.font().family(), "Liberation Serif");
+    EXPECT_TRUE(window.label.font().bold());
+    EXPECT_EQ(window.label.font().pixelSize(), 29);
+    const QFontMetrics metrics(window.label.font());
+    for (const char* text : {"1:02:03", "12:02:03 PM", "1:02:03", "9:59:59 AM", "", "&", "&&", "W&W"}) {
+        window.label.SetCaption(text);
+        const QString drawn = TLabel::Drawn(text, true).text;
+        EXPECT_EQ(window.label.pos(), QPoint(32, 8)) << text;
+        EXPECT_EQ(window.label.width(), metrics.horizontalAdvance(drawn.isEmpty() ? QString(" ") : drawn)) << text;
+        EXPECT_EQ(window.label.height(), metrics.height()) << text;
+    }
+}
+
+TEST(TLabel, SameTextChangesAndRepaintsNothing) {
+    ClockWindow window;
+    window.form->show();
+    window.label.SetCaption("10:11:12");
+    QApplication::processEvents();
+    PaintCounter paints(&window.label);
+    const QRect before = window.label.geometry();
+    window.label.SetCaption("10:11:12");
+    QApplication::processEvents();
+    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(window.label.geometry(), before);
+    window.label.SetCaption("10:11:13");
+    QApplication::processEvents();
+    EXPECT_GE(paints.count, 1) << "a new text is repainted";
+}
+
+TEST(TLabel, AmpersandIsNotDrawnAndUnderlinesTheNextCharacter) {
+    ClockWindow window;
+    TLabel plain(window.form->ClientArea());
+    plain.setFont(window.label.font());
+    plain.SetShowAccelChar(false);
+    struct Case {
+        const char* withMnemonic;
+        const char* plainText;
+        bool underlined;
+    };
+    const Case cases[] = {{"1&0:00", "10:00", true}, {"1&&0", "1&0", false}};
+    for (const Case& c : cases) {
+        window.label.SetCaption(c.withMnemonic);
+        plain.SetCaption(c.plainText);
+        ASSERT_EQ(window.label.size(), plain.size()) << c.withMnemonic;
+        const QImage drawn = Render(window.label);
+        const QImage reference = Render(plain);
+        const int baseline = QFontMetrics(window.label.font()).ascent();
+        int differingRowsAbove = 0;
+        int differingRowsBelow = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const bool same = memcmp(drawn.constScanLine(y), reference.constScanLine(y),
+                                     static_cast<size_t>(drawn.bytesPerLine())) == 0;
+            if (!same)
+                ++(y < baseline ? differingRowsAbove : differingRowsBelow);
+        }
+        EXPECT_EQ(differingRowsAbove, 0) << c.withMnemonic << ": the glyphs are the plain text's";
+        EXPECT_EQ(differingRowsBelow > 0, c.underlined) << c.withMnemonic;
+    }
+}
+
+TEST(TLabel, OpaqueLabelPaintsTheButtonFace) {
+    ClockWindow window;
+    window.label.SetCaption("1");
+    const QImage image = Render(window.label);
+    EXPECT_EQ(image.pixelColor(0, 0), QApplication::palette().color(QPalette::Button));
+    window.label.SetTransparent(true);
+    EXPECT_EQ(Render(window.label).pixelColor(0, 0), QColor(Qt::magenta));
+}
+
+TEST(TLabel, TextWiderThanTheClientAreaIsCutOffAndTheWindowDoesNotGrow) {
+    ClockWindow window;
+    window.form->show();
+    window.label.SetCaption("1:02:03");
+    QApplication::processEvents();
+    const QSize formSize = window.form->size();
+    window.label.SetCaption("12:34:56 in the afternoon");
+    QApplication::processEvents();
+    ASSERT_GT(window.label.width(), 183);
+    EXPECT_EQ(window.form->size(), formSize);
+    EXPECT_EQ(window.form->ClientArea()->size(), QSize(215, 49));
+    EXPECT_EQ(window.label.visibleRegion().boundingRect().width(), 183);
+}
+
+TEST(TLabel, WordWrapKeepsTheWidthAndGrowsDown) {
+    ClockWindow window;
+    TLabel label(window.form->ClientArea());
+    label.SetWordWrap(true);
+    label.setGeometry(10, 10, 60, 10);
+    label.SetCaption("one two three four five six");
+    EXPECT_EQ(label.width(), 60);
+    EXPECT_EQ(label.pos(), QPoint(10, 10));
+    EXPECT_GE(label.height(), 3 * QFontMetrics(label.font()).height());
+}
+
+}  // namespace
