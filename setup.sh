@@ -70,6 +70,8 @@ cmd_test() {
   ctest --test-dir build/core --output-on-failure -j "$(ncpu)" || die "core-only tests failed"
   say "running every test"
   ctest --test-dir build/test --output-on-failure -j "$(ncpu)" --timeout 600 || die "tests failed"
+  say "fuzzing each fuzz target for 30 s"
+  tools/fuzz.sh 30 || die "fuzzing found a fault"
   say "all tests passed"
 }
 

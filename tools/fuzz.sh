@@ -21,7 +21,7 @@ cmake --build "$dir" --target fuzz_all -j "$(nproc 2>/dev/null || echo 2)"
 
 say "running each target for $seconds s"
 status=0
-ctest --test-dir "$dir" -L fuzz -j 4 --output-on-failure || status=$?
+ctest --test-dir "$dir/fuzz" -L fuzz -j 4 --no-tests=error --output-on-failure || status=$?
 
 for log in "$dir"/fuzz/work/*/log; do
   [ -f "$log" ] || continue
