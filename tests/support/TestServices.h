@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+#include <QStringList>
+#include <QWidget>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "Application.h"
+#include "FakeClock.h"
+#include "FakeProfile.h"
+#include "FakeTimerService.h"
+#include "RecordingHelpEngine.h"
+#include "RecordingMessageBox.h"
+#include "RecordingSound.h"
+
+// Every service of the program as a test double, and the Services that point at them.
+struct TestServices {
+    FakeClock clock;
+    FakeProfile profile;
+    FakeTimerService timers;
+    RecordingMessageBox messageBox;
+    RecordingSound sound;
+    RecordingHelpEngine help;
+
+    Services Get() {
+        Services s;
+        s.clock = &clock;
+        s.timers = &timers;
+        s.messageBox = &messageBox;
+        s.sound = &sound;
+        s.help = &help;
+        s.profile = &profile;
+        return s;
+    }
+};
+
+// Pins the process time zone for the life of the guard.
+class TimeZoneGuard {
+public:
+    explicit TimeZoneGuard(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old, hadOld_ = true;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZoneGuard() {
+        if (hadOld_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    TimeZoneGuard(const TimeZoneGuard&) = delete;
+    TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
+
+private:
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+// Records the object name of every top-level window shown while it lives.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    ShownWindows(const ShownWindows&) = delete;
+    ShownWindows& operator=(const ShownWindows&) = delete;
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->isWindow())
+                names << widget->objectName();
+        }
+        return false;
+    }
+};
