@@ -1,6 +1,20 @@
 #include "AlarmCheck.h"
 
+#include <algorithm>
 #include <cstddef>
+
+namespace {
+
+// UpperCaseAscii into a reused buffer. It works byte by byte, so it is applied
+// to pieces short enough for the string's inline storage: no heap allocation.
+void UpperCaseInto(std::string& out, std::string_view text) {
+    constexpr std::size_t piece = 15;
+    out.clear();
+    for (std::size_t at = 0; at < text.size(); at += piece)
+        out += UpperCaseAscii(text.substr(at, std::min(piece, text.size() - at)));
+}
+
+}  // namespace
 
 AlarmCheck::AlarmCheck(const IClock& clock, IAlarmRinger& ringer) : clock_(clock), ringer_(ringer) {}
 
@@ -8,7 +22,7 @@ void AlarmCheck::Run(std::string_view labelText, std::int64_t epochSecond, const
     RefreshSlots();
 
     // This tick's five results, from the label text, all stored before any slot rings.
-    clockUpper_ = UpperCaseAscii(labelText);
+    UpperCaseInto(clockUpper_, labelText);
     for (int k = 1; k <= AlarmSlotCount; ++k)
         SetAlarmMatch(k, CompareExact(clockUpper_, slotUpper_[static_cast<std::size_t>(k - 1)]));
 
@@ -44,9 +58,9 @@ void AlarmCheck::RefreshSlots() {
 
 void AlarmCheck::CheckSkippedSecond(std::int64_t epochSecond, const TimeSettings& settings) {
     FormatTimeOfDayInto(scratch_, clock_.LocalTimeOf(epochSecond), settings);
-    const std::string upper = UpperCaseAscii(scratch_);
+    UpperCaseInto(secondUpper_, scratch_);
     for (const std::string& slot : slotUpper_) {
-        if (CompareExact(upper, slot) == 0)
+        if (CompareExact(secondUpper_, slot) == 0)
             Ring();
     }
 }

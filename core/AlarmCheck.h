@@ -44,6 +44,7 @@ private:
     std::optional<std::int64_t> lastChecked_;
     std::string scratch_;
     std::string clockUpper_;
+    std::string secondUpper_;
     // Each slot's text as last read and its upper-cased form, redone only when
     // the slot changes, so that a tick need not allocate.
     std::array<std::string, AlarmSlotCount> slotText_;

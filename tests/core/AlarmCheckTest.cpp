@@ -77,6 +77,13 @@ TimeSettings Twelve(std::string am = "am", std::string pm = "pm") {
     return s;
 }
 
+// The longest clock text: two-digit hour and 7-letter designators, 16 bytes.
+TimeSettings Longest() {
+    TimeSettings s = Twelve("morning", "evening");
+    s.HourLeadingZero = true;
+    return s;
+}
+
 TimeSettings TwentyFour() {
     TimeSettings s;
     s.Use24Hour = true;
@@ -140,6 +147,8 @@ TEST_F(AlarmCheckTest, RingsAtTheTicksOfItsSecond) {
         {"own tick only, not the ticks around it, and again next day", Twelve(), {"7:05:00 am"},
          Join(Span(A - 3, A + 3), Span(A + Day - 3, A + Day + 3)), {A, A + Day}},
         {"case of a to z is ignored", Twelve(), {"7:05:00 AM"}, Span(A - 1, A + 1), {A}},
+        {"case ignored over the longest text", Longest(), {"07:05:00 MORNING"}, Span(A - 1, A + 1), {A}},
+        {"the last byte of the longest text counts", Longest(), {"07:05:00 MORNIN"}, Span(A - 1, A + 1), {}},
         {"a trailing space does not match", Twelve(), {"7:05:00 am "}, Span(A - 1, A + 1), {}},
         {"evening reading does not match a morning slot", Twelve(), {"7:05:00 am"},
          Span(A + 12 * 3600 - 1, A + 12 * 3600 + 1), {}},
