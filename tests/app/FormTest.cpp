@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <memory>
+
+#include "Application.h"
+#include "Centring.h"
+#include "Form.h"
+#include "TestServices.h"
+
+namespace {
+
+QString Fixture(const char* name) {
+    return QString::fromLocal8Bit(qgetenv("WEKKARY_SOURCE_DIR")) + "/tests/app/fixtures/" + name;
+}
+
+class MainForm : public TForm {
+public:
+    static inline const QString LayoutResource = Fixture("MainForm.json");
+};
+class CentredDialog : public TForm {
+public:
+    static inline const QString LayoutResource = Fixture("CentredDialog.json");
+};
+
+void Settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// An application object with a main window and two centred dialogs, as the
+// start sequence leaves it (nothing shown yet).
+struct Windows {
+    TestServices services;
+    std::unique_ptr<TApplication> app;
+    MainForm* main = nullptr;
+    CentredDialog* first = nullptr;
+    CentredDialog* second = nullptr;
+
+    Windows() {
+        app = std::make_unique<TApplication>(services.Get());
+        Application = app.get();
+        RegisterStandardComponents(app->Components());
+        app->SetTitle("Wekkary");
+        app->CreateForm(main);
+        app->CreateForm(first);
+        app->CreateForm(second);
+    }
+    ~Windows() {
+        app.reset();
+        Application = nullptr;
+    }
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+};
+
+TEST(FormTest, ACentredWindowIsCentredAtItsFirstShowingOnly) {
+    Windows w;
+    // The main window is shown first, as at start-up: its frame tells the
+    // outer size of a window whose own frame does not exist yet.
+    w.main->Show();
+    EXPECT_EQ(w.main->pos(), QPoint(200, 99)) << "a designed window keeps its place";
+    const QRect screen = w.first->screen()->geometry();
+    w.first->Show();
+    const ScreenPoint centre = CentredOrigin(screen.width(), screen.height(), w.first->frameGeometry().width(),
+                                             w.first->frameGeometry().height());
+    EXPECT_EQ(w.first->frameGeometry().topLeft(), QPoint(centre.x, centre.y));
+    EXPECT_EQ(w.first->Position(), TPosition::poDesigned);
+
+    w.first->move(10, 20);  // the user moves it
+    w.first->Show();        // already shown: only brought to the front
+    EXPECT_EQ(w.first->pos(), QPoint(10, 20));
+    w.first->Close();
+    EXPECT_FALSE(w.first->isVisible()) << "closing a window that is not the main one hides it";
+    w.first->Show();
+    EXPECT_EQ(w.first->pos(), QPoint(10, 20)) << "shown again where it was left";
+}
+
+TEST(FormTest, HidingTheActiveWindowActivatesTheNextInFrontToBackOrder) {
+    Windows w;
+    w.main->Show();
+    w.second->Show();
+    w.first->Show();  // order now: first, second, main
+    QApplication::setActiveWindow(w.first);
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), w.first);
+
+    w.first->Hide();
+    Settle();
+    EXPECT_FALSE(w.first->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), w.second) << "the window behind it, not the main window";
+
+    w.first->Show();
+    QApplication::setActiveWindow(w.first);
+    Settle();
+    w.second->setEnabled(false);
+    w.first->Hide();
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), w.main) << "a disabled window is skipped";
+}
+
+TEST(FormTest, MinimisingTheProgramParksExactlyTheShownWindows) {
+    Windows w;
+    w.main->Show();
+    w.first->Show();
+    Settle();
+    QWidget* icon = w.app->ApplicationWindow();
+    ASSERT_FALSE(icon->isVisible()) << "never shown while the program is shown";
+
+    w.app->Minimise();
+    EXPECT_TRUE(w.app->IsMinimised());
+    EXPECT_FALSE(w.main->isVisible());
+    EXPECT_FALSE(w.first->isVisible());
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_TRUE(icon->isMinimized());
+    EXPECT_EQ(icon->windowTitle(), "Wekkary");
+
+    // Restoring a window alone changes nothing while the program is minimised.
+    w.main->SetWindowState(TWindowState::wsNormal);
+    EXPECT_FALSE(w.main->isVisible());
+
+    w.app->Restore();
+    Settle();
+    EXPECT_FALSE(w.app->IsMinimised());
+    EXPECT_TRUE(w.main->isVisible());
+    EXPECT_TRUE(w.first->isVisible());
+    EXPECT_FALSE(w.second->isVisible()) << "a window hidden before stays hidden";
+    EXPECT_FALSE(icon->isVisible());
+    EXPECT_EQ(w.main->WindowState(), TWindowState::wsNormal);
+    EXPECT_EQ(w.first->WindowState(), TWindowState::wsNormal);
+
+    w.app->Restore();  // not minimised: nothing happens
+    EXPECT_FALSE(icon->isVisible());
+}
+
+TEST(FormTest, TheMainWindowsMinimiseBoxMinimisesTheProgram) {
+    Windows w;
+    w.main->Show();
+    w.first->Show();
+    Settle();
+    // The window system iconifies the main window (its minimise box).
+    w.main->setWindowState(Qt::WindowMinimized);
+    Settle();
+    EXPECT_TRUE(w.app->IsMinimised());
+    EXPECT_FALSE(w.main->isVisible());
+    EXPECT_FALSE(w.first->isVisible());
+    EXPECT_EQ(w.main->WindowState(), TWindowState::wsNormal) << "its recorded state does not change";
+    w.app->Restore();
+    Settle();
+    EXPECT_TRUE(w.main->isVisible());
+    EXPECT_FALSE(w.main->isMinimized()) << "shown normal, not iconified";
+}
+
+TEST(FormTest, RestoringAWindowActsOnlyWhenItsRecordedStateIsNotNormal) {
+    Windows w;
+    w.first->SetWindowState(TWindowState::wsNormal);
+    EXPECT_FALSE(w.first->isVisible()) << "already normal: not shown";
+
+    w.first->Show();
+    Settle();
+    // Another program maximises the dialog directly: the state is recorded.
+    w.first->setWindowState(Qt::WindowMaximized);
+    Settle();
+    EXPECT_EQ(w.first->WindowState(), TWindowState::wsMaximized);
+    w.first->SetWindowState(TWindowState::wsNormal);
+    Settle();
+    EXPECT_EQ(w.first->WindowState(), TWindowState::wsNormal);
+    EXPECT_FALSE(w.first->isMaximized());
+    EXPECT_TRUE(w.first->isVisible());
+}
+
+}  // namespace
