@@ -1,5 +1,53 @@
 #include "TAboutBox.h"
 
+#include "Application.h"
+#include "DialogKeyFilter.h"
+#include "FocusMemoryFilter.h"
+#include "TBitBtn.h"
+#include "TImage.h"
+#include "TLabel.h"
+#include "TPanel.h"
+
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {}
+TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
+    AddHandler("FormCreate", [this](QObject* s) { FormCreate(s); });
+    AddHandler("OKButtonClick", [this](QObject* s) { OKButtonClick(s); });
+}
+
+TAboutBox::~TAboutBox() {
+    if (AboutBox == this)
+        AboutBox = nullptr;
+}
+
+QString TAboutBox::CopyrightNotice() {
+    return QStringLiteral("Copyright \u00A9 2026 Quenfold Software");
+}
+
+void TAboutBox::Loaded() {
+    Panel1 = &Component<TPanel>("Panel1");
+    OKButton = &Component<TBitBtn>("OKButton");
+    ProgramIcon = &Component<TImage>("ProgramIcon");
+    ProductName = &Component<TLabel>("ProductName");
+    Version = &Component<TLabel>("Version");
+    Copyright = &Component<TLabel>("Copyright");
+    Comments = &Component<TLabel>("Comments");
+
+    // Enter presses the default OK button wherever the focus is; there is no
+    // cancel button, so Esc does nothing. An Alt+letter goes to the clock
+    // window's menu, as in every window without a menu of its own.
+    TApplication* application = Owner();
+    DialogKeyFilter::Install(*this, [application]() -> QWidget* {
+        return application ? application->MainForm() : nullptr;
+    });
+    // The OK button has the focus whenever the box is active.
+    FocusMemoryFilter::Install(*this, [this]() -> QWidget* { return OKButton; });
+}
+
+void TAboutBox::FormCreate(QObject*) {
+    Copyright->SetCaption(CopyrightNotice());
+}
+
+void TAboutBox::OKButtonClick(QObject*) {
+    Close();
+}
