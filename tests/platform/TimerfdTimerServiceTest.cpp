@@ -1,5 +1,9 @@
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTimer>
 #include <cerrno>
@@ -125,6 +129,7 @@ TEST(TimerfdTimerService, SetClockReArmsAtTheNextSecondWithoutATick) {
     ASSERT_EQ(system->arms.size(), armsBefore + 1);
     RunFor(2500, [&] { return ticks >= 2; });
     EXPECT_EQ(ticks, 2) << "ticking goes on after the re-arm";
+    EXPECT_EQ(system->arms.size(), 1u + 2u + 1u) << "armed at the start, at every tick and at the set clock";
     for (const auto& arm : system->arms) {
         EXPECT_EQ(arm.flags, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET);
         EXPECT_EQ(arm.nsec, 0);
@@ -171,6 +176,66 @@ TEST(TimerfdTimerService, HandlerMayDestroyItsOwnTimer) {
     });
     RunFor(300);
     EXPECT_EQ(ticks, 1);
+}
+
+// Run by itself under libfaketime: steps the faked wall clock an hour forward and
+// two back through the timestamp file, and checks the next tick follows each step.
+TEST(TimerfdTimerService, TicksFollowTheWallClockWhenItIsSteppedForwardAndBack) {
+    const QString stampFile = qEnvironmentVariable("WEKKARY_FAKETIME_FILE");
+    if (stampFile.isEmpty())
+        GTEST_SKIP() << "runs inside the faked-clock child only";
+    auto step = [&](std::int64_t epochSecond) {
+        QFile file(stampFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("@" + QDateTime::fromSecsSinceEpoch(epochSecond).toString("yyyy-MM-dd HH:mm:ss").toUtf8() + "\n");
+    };
+    TimerfdTimerService service;
+    std::vector<std::int64_t> seconds;
+    auto timer = service.Create(1000, [&] { seconds.push_back(WallMs() / 1000); });
+    RunFor(2500, [&] { return seconds.size() >= 2; });
+    ASSERT_GE(seconds.size(), 2u);
+    const std::int64_t before = seconds.back();
+    for (std::int64_t target : {before + 3600, before - 3600}) {
+        step(target);
+        const std::size_t count = seconds.size();
+        QElapsedTimer real;
+        real.start();
+        // Right at a step one tick may still carry the old time; the one after must not.
+        RunFor(2500, [&] { return seconds.size() >= count + 2; });
+        ASSERT_GE(seconds.size(), count + 2) << "ticks go on after the step to " << target;
+        EXPECT_LT(real.elapsed(), 2300);
+        EXPECT_NEAR(static_cast<double>(seconds.back()), static_cast<double>(target), 3.0);
+    }
+}
+
+TEST(TimerfdTimerService, FakedClockStepsRunInAChildProcess) {
+    if (qEnvironmentVariableIsSet("WEKKARY_FAKETIME_FILE"))
+        GTEST_SKIP() << "inside the child run";
+    const QString library = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
+    ASSERT_TRUE(QFile::exists(library)) << "libfaketime is part of the test set-up";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString stampFile = dir.filePath("faketime");
+    QFile file(stampFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("@2026-12-22 07:29:50\n");
+    file.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", library);
+    env.insert("FAKETIME_TIMESTAMP_FILE", stampFile);
+    env.insert("FAKETIME_NO_CACHE", "1");
+    env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    env.insert("WEKKARY_FAKETIME_FILE", stampFile);
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0:detect_leaks=0");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=TimerfdTimerService.TicksFollowTheWallClockWhenItIsSteppedForwardAndBack"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains("SKIPPED")) << output.toStdString();
 }
 
 }  // namespace
