@@ -1,0 +1,58 @@
+#include "F1Handling.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "Application.h"
+#include "FormWindow.h"
+#include "Guard.h"
+#include "HelpRequests.h"
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kBlockingModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+// Where Qt delivers a key first: the focus widget, else the active window.
+QWidget* KeyTarget() {
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+
+bool MenuIsOpen(const QWidget* target) {
+    return QApplication::activePopupWidget() != nullptr || qobject_cast<const QMenuBar*>(target) != nullptr;
+}
+
+}  // namespace
+
+bool F1Handling::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || (key->modifiers() & kBlockingModifiers))
+        return false;
+    // The filter sees the key again at each parent it is passed on to; only
+    // its first receiver counts.
+    QWidget* target = KeyTarget();
+    if (!target || watched != target)
+        return false;
+    if (!Application || Application->IsMinimised() || MenuIsOpen(target))
+        return false;
+    if (!qobject_cast<const FormWindow*>(target->window()))
+        return false;
+    const THelpContext context = FindHelpContext(target);
+    if (context == 0)
+        return false;
+    bool accepted = false;
+    RunGuarded([&] { accepted = RequestContextHelp(context); });
+    return accepted;
+}
+
+void InstallHelp(TApplication& application) {
+    // One filter for the Qt application, however often this is called.
+    if (!qApp->findChild<F1Handling*>(QString(), Qt::FindDirectChildrenOnly))
+        qApp->installEventFilter(new F1Handling(qApp));
+    application.contextHelp = [](QObject* control) { RequestContextHelpFrom(control); };
+}
