@@ -204,10 +204,10 @@ private:
 constexpr int FramesPerMs = 44;
 
 // Frame numbers where a sound begins: a frame above the threshold after at
-// least 40 ms below it.
+// least 70 ms below it (the pause between two beeps is longer).
 std::vector<std::size_t> Onsets(const std::vector<std::int16_t>& stereo) {
     constexpr int threshold = 1000;
-    constexpr std::size_t quietFrames = 40 * FramesPerMs;
+    constexpr std::size_t quietFrames = 70 * FramesPerMs;
     std::vector<std::size_t> onsets;
     std::size_t quiet = quietFrames;
     for (std::size_t frame = 0; frame < stereo.size() / 2; ++frame) {
