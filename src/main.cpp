@@ -19,6 +19,26 @@
 #include "TerminationSignals.h"
 #include "TimerfdTimerService.h"
 
+namespace {
+
+// Test hook: with WEKKARY_TEST_PRINT_BOXES=1 every message box's flags,
+// caption and text are printed to stderr (line feeds as \n) before it opens.
+class EchoingMessageBox : public IMessageBox {
+public:
+    explicit EchoingMessageBox(IMessageBox& inner) : inner_(inner) {}
+    int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override {
+        QString escaped = text;
+        escaped.replace("\\", "\\\\").replace("\n", "\\n");
+        std::fprintf(stderr, "box %u %s|%s\n", flags, caption.toUtf8().constData(), escaped.toUtf8().constData());
+        return inner_.MessageBox(owner, text, caption, flags);
+    }
+
+private:
+    IMessageBox& inner_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Qt aborts without a display; say so in one line instead.
     if (const std::string problem = DisplayProblem(); !problem.empty()) {
@@ -26,6 +46,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     PrepareDisplayScaling();
+    // The menu stays in the clock window: no global menu, so no session bus.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication qt(argc, argv);
     // A session logout is never refused or delayed.
     QObject::connect(&qt, &QGuiApplication::commitDataRequest, [](QSessionManager&) {});
@@ -33,7 +55,10 @@ int main(int argc, char** argv) {
     SystemClock clock;
     LcTimeProfile profile;
     TimerfdTimerService timers;
-    QtMessageBox messageBox;
+    QtMessageBox systemBox;
+    EchoingMessageBox echoingBox(systemBox);
+    IMessageBox& messageBox =
+        qEnvironmentVariable("WEKKARY_TEST_PRINT_BOXES") == "1" ? static_cast<IMessageBox&>(echoingBox) : systemBox;
     CanberraSound sound;
     QtHelpEngine help(messageBox);
     Services services;

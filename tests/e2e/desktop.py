@@ -95,6 +95,28 @@ class App:
         with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
             return f.read()
 
+    def ticks(self):
+        """The ticks printed under WEKKARY_TEST_PRINT_TICKS=1, as dicts with
+        'ms' (wall clock when the label was written), 'text' (the label) and
+        'client' (x, y, w, h of the client area under the menu bar)."""
+        result = []
+        for line in self.lines("tick "):
+            head, _, client = line.partition("|client ")
+            ms, _, text = head.partition(" ")
+            result.append({"ms": int(ms), "text": text, "client": tuple(int(n) for n in client.split())})
+        return result
+
+    def boxes(self):
+        """The message boxes printed under WEKKARY_TEST_PRINT_BOXES=1, as
+        (flags, caption, text) with the text's line feeds restored."""
+        result = []
+        for line in self.lines("box "):
+            flags, _, rest = line.partition(" ")
+            caption, _, text = rest.partition("|")
+            text = re.sub(r"\\(.)", lambda m: "\n" if m.group(1) == "n" else m.group(1), text)
+            result.append((int(flags), caption, text))
+        return result
+
     def lines(self, prefix=None):
         """stderr lines, optionally only those starting with prefix (prefix removed)."""
         result = []
@@ -283,6 +305,16 @@ class Desktop:
             if len(parts) >= 3:
                 result.append((int(parts[0], 16), parts[3] if len(parts) > 3 else ""))
         return result
+
+    def wait_managed(self, name, timeout=10):
+        """The id of the window named name once the window manager manages it
+        (mapped, or iconified); fails the test on timeout."""
+        def find():
+            return [wid for wid, title in self.mapped_windows() if title == name]
+        found = wait_until(find, timeout)
+        if not found:
+            fail("the window manager shows no window named %r: %r" % (name, self.mapped_windows()))
+        return found[0]
 
     def xprop(self, wid, prop):
         return self.run_tool(["xprop", "-id", str(wid), prop], check_rc=False)

@@ -1,0 +1,71 @@
+"""The clock window on a real desktop: place, size, caption, and a label that
+shows the wall-clock second, each second exactly once, right when it starts."""
+
+import os
+import time
+
+from desktop import Desktop, check, fail, wait_until
+
+# (locale, strftime format of the label in that locale)
+LOCALES = [
+    ("C.UTF-8", "%H:%M:%S"),
+    ("en_US.UTF-8", "%I:%M:%S %p"),
+]
+WATCH_SECONDS = 30
+MAX_LATE_MS = 250
+ZONE = "Europe/Amsterdam"
+
+
+def expected_text(ms, fmt):
+    return time.strftime(fmt, time.localtime(ms // 1000))
+
+
+def check_window(d, app):
+    wid = d.wait_window("Dovrenix")
+    check(wait_until(lambda: len(app.ticks()) >= 1, 5), "no tick within 5 s")
+    geometry = d.geometry(wid)
+    outer_x, outer_y = geometry["outer"][:2]
+    check((outer_x, outer_y) == (200, 99), "outer top-left is %r, not (200, 99)" % ((outer_x, outer_y),))
+    x, y, w, h = geometry["client"]
+    cx, cy, cw, ch = app.ticks()[-1]["client"]
+    check((cw, ch) == (215, 49), "client area is %dx%d, not 215x49" % (cw, ch))
+    check(cx == x and cw == w, "client area is not the window's full width")
+    check(cy > y and cy + ch == y + h, "client area is not directly below the menu bar: %r in %r" %
+          ((cx, cy, cw, ch), (x, y, w, h)))
+    return wid
+
+
+def check_seconds(ticks, fmt):
+    seconds = [t["ms"] // 1000 for t in ticks]
+    for t in ticks:
+        late = t["ms"] % 1000
+        check(late <= MAX_LATE_MS, "second %s shown %d ms late" % (t["text"], late))
+        want = expected_text(t["ms"], fmt)
+        check(t["text"] == want, "label %r, the time of day in the locale's format is %r" % (t["text"], want))
+    for a, b in zip(seconds, seconds[1:]):
+        if b != a + 1:
+            fail("seconds not shown exactly once each: %d followed by %d" % (a, b))
+
+
+def main():
+    # The label is read in the same zone the program runs in.
+    os.environ["TZ"] = ZONE
+    time.tzset()
+    for index, (locale, fmt) in enumerate(LOCALES):
+        with Desktop() as d:
+            app = d.start(env={"WEKKARY_TEST_PRINT_TICKS": "1", "LC_ALL": locale, "TZ": ZONE})
+            check_window(d, app)
+            watch = WATCH_SECONDS if index == 0 else 3
+            start = len(app.ticks())
+            time.sleep(watch + 0.5)
+            ticks = app.ticks()[start:]
+            check(len(ticks) >= watch, "%d ticks in %d s" % (len(ticks), watch))
+            check_seconds(ticks, fmt)
+            app.signal(15)
+            code = app.wait(10)
+            check(code == 0, "exit code %r after SIGTERM" % code)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
