@@ -14,7 +14,7 @@ BUILD_PACKAGES=(
   fonts-liberation locales-all libgtest-dev libgmock-dev libbenchmark-dev
 )
 TEST_PACKAGES=(
-  xvfb xauth openbox xdotool wmctrl xclip x11-utils x11-apps pulseaudio pulseaudio-utils sox
+  xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils sox
   faketime libfaketime strace desktop-file-utils appstream dpkg-dev file python3
 )
 
