@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "F1Handling.h"
+#include "IHelpEngine.h"
 #include "QtInput.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
@@ -271,6 +273,23 @@ TEST(AboutBoxTest, ClosingTheActiveBoxActivatesTheWindowBehindIt) {
             EXPECT_TRUE(Form1->isVisible()) << row.why;
         });
     }
+}
+
+TEST(AboutBoxTest, F1AsksForHelpOnContextFour) {
+    Program program;
+    program.Run([&](TApplication& app) {
+        InstallHelp(app);
+        ASSERT_TRUE(ShowAboutBox());
+        program.services.help.Clear();
+        KeyClick(QApplication::focusWidget(), Qt::Key_F1);
+        const auto& calls = program.services.help.Calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].command, HELP_CONTEXT);
+        EXPECT_EQ(calls[0].data, 4u);
+        EXPECT_EQ(calls[0].fileName, "WEKKARY.HLP");
+        EXPECT_EQ(calls[0].window, Form1) << "help is asked for on behalf of the clock window";
+        EXPECT_TRUE(AboutBox->isVisible()) << "the box stays open";
+    });
 }
 
 }  // namespace
