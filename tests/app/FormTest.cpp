@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 #include <memory>
 
 #include "Application.h"
 #include "Centring.h"
+#include "Exception.h"
 #include "Form.h"
 #include "TestServices.h"
 
 namespace {
 
+// Beside this file, found through its own path (the compiler is given full paths).
 QString Fixture(const char* name) {
-    return QString::fromLocal8Bit(qgetenv("WEKKARY_SOURCE_DIR")) + "/tests/app/fixtures/" + name;
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/fixtures/" + name;
 }
 
 class MainForm : public TForm {
@@ -43,9 +46,14 @@ struct Windows {
         Application = app.get();
         RegisterStandardComponents(app->Components());
         app->SetTitle("Wekkary");
-        app->CreateForm(main);
-        app->CreateForm(first);
-        app->CreateForm(second);
+        try {
+            app->CreateForm(main);
+            app->CreateForm(first);
+            app->CreateForm(second);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.ClassName() << ": " << e.Message();
+            throw;
+        }
     }
     ~Windows() {
         app.reset();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 #include <string>
@@ -24,8 +25,9 @@ std::vector<FormFactory> ProgramForms() {
 // The clock window class with a broken layout file in place of its own.
 class BrokenForm1 : public TForm1 {
 public:
+    // Beside this file, found through its own path (the compiler is given full paths).
     static inline const QString LayoutResource =
-        QString::fromLocal8Bit(qgetenv("WEKKARY_SOURCE_DIR")) + "/tests/ui/fixtures/BrokenForm1.json";
+        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/fixtures/BrokenForm1.json";
 };
 
 // "Exception <class> in\nmodule test_ui_StartSequenceTest at XXXX:XXXX.\n<message>\n"
