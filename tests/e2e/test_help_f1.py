@@ -1,0 +1,103 @@
+"""Help on a real desktop (Xvfb + openbox): nothing of the help file is opened
+before the first request; F1 in the clock window maps the help window at the
+clock window's topic while the clock keeps ticking; Help > Contents and
+Help > Search re-use that one window; F1 inside the help window asks for
+nothing; the program still ends normally."""
+
+import os
+import time
+
+from desktop import Desktop, check, wait_until
+
+HELP_FILES = ("WEKKARY.HLP", "WEKKARY.GID")
+
+
+def ticks(app):
+    """(wall-clock ms, label text) of every tick printed so far."""
+    result = []
+    for line in app.lines("tick "):
+        ms, rest = line.split(" ", 1)
+        result.append((int(ms), rest.split("|", 1)[0]))
+    return result
+
+
+def open_help_files(pid):
+    """Paths of the help files the process holds open."""
+    found = []
+    fd_dir = "/proc/%d/fd" % pid
+    for fd in os.listdir(fd_dir):
+        try:
+            target = os.readlink(os.path.join(fd_dir, fd))
+        except OSError:
+            continue
+        if os.path.basename(target) in HELP_FILES:
+            found.append(target)
+    return found
+
+
+def resident_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def help_windows(d):
+    return [(wid, name) for wid, name in d.mapped_windows() if name == "Help" or name.endswith(" - Help")]
+
+
+def check_ticking(app, seconds, what):
+    before = len(ticks(app))
+    time.sleep(seconds)
+    shown = ticks(app)[before:]
+    texts = [text for _, text in shown]
+    check(len(texts) >= int(seconds), "only %d ticks in %.1f s %s" % (len(texts), seconds, what))
+    check(len(set(texts)) == len(texts), "a second was shown twice %s: %s" % (what, texts))
+    gaps = [b[0] - a[0] for a, b in zip(shown, shown[1:])]
+    check(all(g < 1500 for g in gaps), "the clock stalled %s: gaps %s ms" % (what, gaps))
+
+
+def main():
+    with Desktop() as d:
+        app = d.start(env={"WEKKARY_TEST_PRINT_TICKS": "1"})
+        clock = d.wait_window("Dovrenix")
+        check(wait_until(lambda: len(ticks(app)) >= 2, 5), "the clock does not tick")
+        check(open_help_files(app.pid) == [], "help files open before any request: %s" % open_help_files(app.pid))
+        rss_before = resident_kb(app.pid)
+
+        started = time.monotonic()
+        d.key(clock, "F1")
+        topic = d.wait_window("The clock window - Help", timeout=10)
+        mapped_ms = (time.monotonic() - started) * 1000
+        check(d.is_viewable(topic), "the help window is not mapped")
+        check(open_help_files(app.pid) != [], "the help file is shown but not open")
+        check_ticking(app, 3.2, "with the help window open")
+        rss_after = resident_kb(app.pid)
+        print("F1 to help window mapped: %.0f ms; resident %d kB before, %d kB after the first request (+%d kB)"
+              % (mapped_ms, rss_before, rss_after, rss_after - rss_before))
+
+        # Help > Contents and Help > Search use the same window.
+        d.key(clock, "alt+h", "c")
+        check(wait_until(lambda: d.find_windows("Wekkary Help - Help"), 10), "Help > Contents shows no contents")
+        d.key(clock, "alt+h", "s")
+        time.sleep(0.5)
+        windows = help_windows(d)
+        check(len(windows) == 1 and windows[0][0] == topic, "not one re-used help window: %s" % windows)
+
+        # F1 inside the help window is the engine's own key: no request, so
+        # the topic stays the contents page.
+        d.key(topic, "F1")
+        time.sleep(0.7)
+        check(d.find_windows("Wekkary Help - Help") == [topic], "F1 in the help window changed it: %s" %
+              help_windows(d))
+
+        # The help window belongs to the engine: the program ends as usual.
+        d.key(clock, "alt+F4")
+        code = app.wait(10)
+        check(code == 0, "exit code %r after Alt+F4" % code)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
