@@ -1,7 +1,9 @@
 """The About box on a real desktop (Xvfb + openbox): Help > About by keyboard
 shows it centred on the screen; the clock goes on ticking behind it; Enter
-hides it and hands the activation back to the clock window. Minimised, the
-program is one window titled "Wekkary" that carries the 32 x 32 icon."""
+hides it and hands the activation back to the clock window; moved and shown
+again it comes back where it was left; Alt+F4 hides it and the program goes
+on. Minimised, the program is one window titled "Wekkary" that carries the
+32 x 32 icon."""
 
 import re
 import sys
@@ -44,9 +46,25 @@ def check_about_box(d, app, clock):
     check(len(texts) >= 3, "only %d ticks in 3.2 s while the About box was shown" % len(texts))
     check(len(set(texts)) == len(texts), "a second was shown twice: %s" % texts)
 
+    # Moved by the user, the box comes back where it was left, not centred again.
+    d.run_tool(["xdotool", "windowmove", "--sync", str(box), "100", "80"], check_rc=False)
+    moved = wait_until(lambda: d.geometry(box)["outer"] if d.geometry(box)["outer"][:2] != (x, y) else None, 5)
+    check(moved, "the About box could not be moved")
+
     d.key(None, "Return")
     check(wait_until(lambda: not d.find_windows("About"), 5), "Enter did not hide the About box")
     check(wait_until(lambda: d.active_window() == clock, 5), "the clock window did not become active again")
+
+    d.key(clock, "alt+h", "a")
+    box = d.wait_window("About", timeout=10)
+    again = d.geometry(box)["outer"]
+    check(again[:2] == moved[:2], "shown again at %s, not where it was moved to (%s)" % (again[:2], moved[:2]))
+    check(wait_until(lambda: d.active_window() == box, 5), "the About box is not active at its second showing")
+
+    d.key(None, "alt+F4")
+    check(wait_until(lambda: not d.find_windows("About"), 5), "Alt+F4 did not hide the About box")
+    check(app.wait(0.5) is None, "Alt+F4 on the About box ended the program")
+    check(d.find_windows("Dovrenix"), "the clock window went away with the About box")
 
 
 def check_minimised_icon(d, clock):
