@@ -22,6 +22,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "of the regional settings, and rings the desktop's alert sound at up to five alarm times typed\n"
     "into a dialog. Nothing is written to disk or kept between runs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  message(STATUS "The Debian package installs under ${CMAKE_INSTALL_PREFIX}; "
+                 "configure with -DCMAKE_INSTALL_PREFIX=/usr for a package in Debian's own layout")
+endif()
 set(CPACK_STRIP_FILES OFF)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
