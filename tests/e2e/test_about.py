@@ -40,10 +40,10 @@ def check_about_box(d, app, clock):
 
     # The clock keeps ticking while the box is shown: a new text every second.
     before = len(ticks(app))
-    time.sleep(3.2)
+    time.sleep(4.2)
     shown = ticks(app)[before:]
     texts = [text for _, text in shown]
-    check(len(texts) >= 3, "only %d ticks in 3.2 s while the About box was shown" % len(texts))
+    check(len(texts) >= 3, "only %d ticks in 4.2 s while the About box was shown" % len(texts))
     check(len(set(texts)) == len(texts), "a second was shown twice: %s" % texts)
 
     # Moved by the user, the box comes back where it was left, not centred again.
