@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 

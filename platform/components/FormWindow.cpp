@@ -1,8 +1,6 @@
 #include "FormWindow.h"
 
-#include <QApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 

@@ -10,7 +10,6 @@
 TMenuItem::TMenuItem(QObject* parent) : QAction(parent) {
     setProperty("HelpContext", QVariant::fromValue<quint32>(0));
     setMenuRole(QAction::NoRole);
-    setShortcutContext(Qt::WidgetShortcut);
 }
 
 void TMenuItem::SetCaption(const QString& caption) {

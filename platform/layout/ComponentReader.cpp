@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <climits>
 #include <cmath>
 
 #include "Colors.h"
