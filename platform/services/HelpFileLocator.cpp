@@ -17,9 +17,13 @@ HelpFileLocator HelpFileLocator::ForThisProgram() {
 QStringList HelpFileLocator::FoldersFrom(const QString& executableDir, const QString& installDataDir,
                                          const QByteArray& xdgDataDirs) {
     QStringList folders;
-    if (!executableDir.isEmpty())
+    if (!executableDir.isEmpty()) {
         folders << executableDir;
-    if (!installDataDir.isEmpty())
+        // An installed tree moved elsewhere (cmake --install --prefix): bin/
+        // and share/wekkary/ stay side by side.
+        folders << QDir::cleanPath(executableDir + QStringLiteral("/../share/wekkary"));
+    }
+    if (!installDataDir.isEmpty() && !folders.contains(installDataDir))
         folders << installDataDir;
     QString xdg = QString::fromLocal8Bit(xdgDataDirs);
     if (xdg.isEmpty())
@@ -27,7 +31,9 @@ QStringList HelpFileLocator::FoldersFrom(const QString& executableDir, const QSt
     for (const QString& entry : xdg.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         if (QDir::isRelativePath(entry))
             continue;
-        folders << QDir(entry).filePath(QStringLiteral("wekkary"));
+        const QString folder = QDir::cleanPath(QDir(entry).filePath(QStringLiteral("wekkary")));
+        if (!folders.contains(folder))
+            folders << folder;
     }
     return folders;
 }

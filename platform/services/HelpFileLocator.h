@@ -6,8 +6,9 @@
 
 // Finds a help file. A name with a directory part is taken as it is; a bare
 // name is looked for in each folder in turn (by default: next to the
-// executable, then the installed data folder, then each XDG_DATA_DIRS folder
-// with "wekkary" appended). The name is matched exactly, case included.
+// executable, then ../share/wekkary from there, then the installed data
+// folder, then each XDG_DATA_DIRS folder with "wekkary" appended). The name is
+// matched exactly, case included.
 class HelpFileLocator {
 public:
     explicit HelpFileLocator(QStringList folders) : folders_(std::move(folders)) {}
@@ -18,7 +19,7 @@ public:
 
     // The search order built from its parts; xdgDataDirs is the variable's raw
     // value (empty: the XDG default "/usr/local/share:/usr/share"). Relative
-    // entries are ignored, as the XDG rules say.
+    // entries are ignored, as the XDG rules say; a folder is listed once.
     static QStringList FoldersFrom(const QString& executableDir, const QString& installDataDir,
                                    const QByteArray& xdgDataDirs);
 

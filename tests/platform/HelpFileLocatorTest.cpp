@@ -16,6 +16,7 @@ void Touch(const QString& path) {
 }  // namespace
 
 TEST(HelpFileLocatorTest, SearchOrderIsExecutableInstallThenEachXdgFolder) {
+    const QString beside = "/opt/x/bin", installed = "/inst/wekkary";
     struct Case {
         const char* why;
         QByteArray xdg;
@@ -23,14 +24,17 @@ TEST(HelpFileLocatorTest, SearchOrderIsExecutableInstallThenEachXdgFolder) {
     };
     const Case cases[] = {
         {"two XDG folders keep their order", "/opt/a:/usr/share",
-         {"/bin/x", "/inst/wekkary", "/opt/a/wekkary", "/usr/share/wekkary"}},
+         {beside, "/opt/x/share/wekkary", installed, "/opt/a/wekkary", "/usr/share/wekkary"}},
         {"unset XDG_DATA_DIRS means the XDG default", "",
-         {"/bin/x", "/inst/wekkary", "/usr/local/share/wekkary", "/usr/share/wekkary"}},
+         {beside, "/opt/x/share/wekkary", installed, "/usr/local/share/wekkary", "/usr/share/wekkary"}},
         {"relative and empty entries are ignored", "relative/dir::/opt/b/",
-         {"/bin/x", "/inst/wekkary", "/opt/b/wekkary"}},
+         {beside, "/opt/x/share/wekkary", installed, "/opt/b/wekkary"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HelpFileLocator::FoldersFrom("/bin/x", "/inst/wekkary", c.xdg), c.expected) << c.why;
+        EXPECT_EQ(HelpFileLocator::FoldersFrom(beside, installed, c.xdg), c.expected) << c.why;
+    // Installed where it was configured for: each folder is listed once.
+    EXPECT_EQ(HelpFileLocator::FoldersFrom("/usr/bin", "/usr/share/wekkary", "/usr/local/share:/usr/share/"),
+              QStringList({"/usr/bin", "/usr/share/wekkary", "/usr/local/share/wekkary"}));
 }
 
 TEST(HelpFileLocatorTest, LocatesTheFirstMatchExactlyAsNamed) {

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""What help costs the clock, measured on a headless desktop (Xvfb + openbox).
+
+For each run: the time from starting the program to its clock window being
+mapped, the resident memory 2 s after start, whether any help file or the Qt
+SQL driver is open then (the engine loads nothing before its first request),
+then F1 in the clock window: the time until the help window is mapped and the
+resident memory 2 s after it. Use a Release build; the help files must lie
+beside the binary.
+
+Usage: help_lazy.py BINARY [runs]   (default 5)
+"""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "e2e"))
+
+from desktop import Desktop, wait_until  # noqa: E402
+
+
+def resident_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def help_resources(pid):
+    """Open files and mapped libraries that only help needs."""
+    found = set()
+    for fd in os.listdir("/proc/%d/fd" % pid):
+        try:
+            target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+        except OSError:
+            continue
+        if os.path.basename(target) in ("WEKKARY.HLP", "WEKKARY.GID"):
+            found.add(os.path.basename(target))
+    with open("/proc/%d/maps" % pid) as f:
+        for line in f:
+            if "libqsqlite" in line:
+                found.add("libqsqlite.so")
+    return sorted(found)
+
+
+def one_run(binary):
+    with Desktop() as d:
+        started = time.monotonic()
+        app = d.start(program=binary)
+        found = wait_until(lambda: d.find_windows("Dovrenix"), 15, interval=0.002)
+        if not found:
+            raise RuntimeError("the clock window did not appear")
+        start_ms = (time.monotonic() - started) * 1000
+        time.sleep(2)
+        rss_start = resident_kb(app.pid)
+        before = help_resources(app.pid)
+
+        pressed = time.monotonic()
+        d.key(found[0], "F1")
+        if not wait_until(lambda: d.find_windows("The clock window - Help"), 15, interval=0.002):
+            raise RuntimeError("F1 mapped no help window")
+        help_ms = (time.monotonic() - pressed) * 1000
+        time.sleep(2)
+        rss_help = resident_kb(app.pid)
+        after = help_resources(app.pid)
+        d.key(found[0], "alt+F4")
+        app.wait(10)
+        return start_ms, rss_start, before, help_ms, rss_help, after
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    binary = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    results = [one_run(binary) for _ in range(runs)]
+    for start_ms, rss_start, before, help_ms, rss_help, after in results:
+        print("start %6.0f ms  rss %6d kB  open at start: %-10s  F1 %5.0f ms  rss %6d kB (+%d)  open: %s"
+              % (start_ms, rss_start, ",".join(before) or "nothing", help_ms, rss_help, rss_help - rss_start,
+                 ",".join(after)))
+    med = lambda i: statistics.median(r[i] for r in results)  # noqa: E731
+    print("median: start-to-mapped %.0f ms, resident %d kB; F1-to-help-mapped %.0f ms; extra resident %d kB"
+          % (med(0), med(1), med(3), statistics.median(r[4] - r[1] for r in results)))
+    print("help files or SQL driver open before the first request in %d of %d runs"
+          % (sum(1 for r in results if r[2]), runs))
+
+
+if __name__ == "__main__":
+    main()
