@@ -42,7 +42,8 @@ int CreateForms(TApplication& app, IMessageBox& box, const std::vector<FormFacto
 }  // namespace
 
 int StartSequence(const Services& services, const std::vector<FormFactory>& forms,
-                  const std::function<void(TApplication&)>& runLoop) {
+                  const std::function<void(TApplication&)>& runLoop,
+                  const std::function<void(TApplication&)>& install) {
     if (services.profile)
         LoadTimeSettings(*services.profile);
     TApplication app(services);
@@ -50,6 +51,8 @@ int StartSequence(const Services& services, const std::vector<FormFactory>& form
     RegisterStandardComponents(app.Components());
     // Dialogs are hidden, never destroyed: only the main window ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (install)
+        install(app);
 
     app.SetTitle("Wekkary");
     app.SetHelpFileName("wekkary.hlp");

@@ -14,6 +14,8 @@ using FormFactory = std::function<void(TApplication&)>;
 // windows in the order given (an error while one loads is fatal: the
 // "Application Error" box, exit code 1, no window shown); show the main
 // window; run the event loop (runLoop, the real one when empty); clean up;
-// exit code 0.
+// exit code 0. install runs once the application object exists, before any
+// window is created (the executable puts help in place there).
 int StartSequence(const Services& services, const std::vector<FormFactory>& forms,
-                  const std::function<void(TApplication&)>& runLoop = {});
+                  const std::function<void(TApplication&)>& runLoop = {},
+                  const std::function<void(TApplication&)>& install = {});

@@ -6,6 +6,7 @@
 #include "CanberraSound.h"
 #include "DisplayCheck.h"
 #include "DisplayScaling.h"
+#include "F1Handling.h"
 #include "Form.h"
 #include "Guard.h"
 #include "LcTimeProfile.h"
@@ -81,5 +82,6 @@ int main(int argc, char** argv) {
                                        [](TApplication& app) { app.CreateForm(Form1); },
                                        [](TApplication& app) { app.CreateForm(AboutBox); },
                                        [](TApplication& app) { app.CreateForm(BtnRightDlg); },
-                                   });
+                                   },
+                         {}, [](TApplication& app) { InstallHelp(app); });
 }

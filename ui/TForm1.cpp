@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Application.h"
+#include "HelpRequests.h"
 #include "ISound.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
@@ -107,10 +108,9 @@ void TForm1::About1Click(QObject*) {
         AboutBox->Show();
 }
 
-// The help requests come with the help layer; until then these do nothing.
-void TForm1::Contents1Click(QObject*) {}
+void TForm1::Contents1Click(QObject*) { HelpContents(); }
 
-void TForm1::Search1Click(QObject*) {}
+void TForm1::Search1Click(QObject*) { HelpSearch(); }
 
 void TForm1::RestoreClockWindow() {
     if (Form1)
