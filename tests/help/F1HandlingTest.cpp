@@ -33,19 +33,22 @@ TEST_F(F1HandlingTest, F1AsksForTheWindowsContextFromWhereverTheFocusIs) {
         std::vector<QWidget*> focused;
         std::uintptr_t context;
     };
-    // Every control of the dialogs that can take the focus, the layouts' own
-    // and the extra edit field.
-    auto focusable = [](TForm* form) {
-        std::vector<QWidget*> controls;
-        for (QWidget* w : form->ClientArea()->findChildren<QWidget*>())
-            if (w->focusPolicy() & Qt::TabFocus)
-                controls.push_back(w);
-        return controls;
+    // The controls of the dialogs that take the focus, by name, and the extra
+    // edit field.
+    auto controls = [](TForm* form, std::initializer_list<const char*> names) {
+        std::vector<QWidget*> found;
+        for (const char* name : names)
+            found.push_back(&form->Component<QWidget>(name));
+        found.push_back(form->findChild<KeyRecordingEdit*>());
+        return found;
     };
     const Case cases[] = {
         {"the clock window, which has the focus itself", program_.clockWindow, {nullptr}, 1},
-        {"the About box", program_.aboutBox, focusable(program_.aboutBox), 4},
-        {"the alarm dialog", program_.alarmDialog, focusable(program_.alarmDialog), 2},
+        {"the About box", program_.aboutBox, controls(program_.aboutBox, {"OKButton"}), 4},
+        {"the alarm dialog", program_.alarmDialog,
+         controls(program_.alarmDialog,
+                  {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "OKBtn", "CancelBtn", "HelpBtn", "Button1"}),
+         2},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.focused.empty()) << c.why;

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenuBar>
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ TEST(HelpRequestsTest, EveryTriggerSendsItsRequestForTheHelpFileFromTheMainWindo
     const Trigger triggers[] = {
         {"Help > Contents", [&] { MenuItem(*program.clockWindow, "Contents1").trigger(); }, HELP_CONTENTS, 0},
         {"Help > Search", [&] { MenuItem(*program.clockWindow, "Search1").trigger(); }, HELP_PARTIALKEY, 0},
-        {"the alarm dialog's Help button", [&] { RequestContextHelpFrom(program.dialogEdit); }, HELP_CONTEXT, 2},
+        {"the alarm dialog's Help button",
+         [&] { program.alarmDialog->Component<QAbstractButton>("HelpBtn").click(); }, HELP_CONTEXT, 2},
         {"F1 in the clock window",
          [&] { HelpTestApp::PressKey(*program.clockWindow, Qt::Key_F1); }, HELP_CONTEXT, 1},
     };
