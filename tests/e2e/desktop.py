@@ -19,10 +19,12 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 
@@ -372,9 +374,44 @@ class Desktop:
         """Asks the window manager to iconify the window, as its minimise box does."""
         self.run_tool(["xdotool", "windowminimize", str(wid)], check_rc=False)
 
-    def screenshot(self, wid, path):
-        """Writes the window's picture (PNG) to path."""
-        xwd = os.path.join(self.tmp, "shot.xwd")
-        self.run_tool(["xwd", "-silent", "-id", str(wid), "-out", xwd])
-        subprocess.run(["convert", xwd, path], check=True, env=self.env)
+    def screenshot(self, wid, path, frame=True):
+        """Writes the window's picture as a PNG to path, with the window
+        manager's frame unless frame is False (the screen is captured and cut)."""
+        dump = os.path.join(self.tmp, "shot.xwd")
+        self.run_tool(["xwd", "-silent", "-root", "-out", dump])
+        rect = self.geometry(wid)["outer" if frame else "client"]
+        write_png(path, *read_xwd(dump, rect))
         return path
+
+
+def read_xwd(path, rect):
+    """(width, height, rows of RGB bytes) of the rectangle (x, y, w, h) of a
+    24/32-bit ZPixmap XWD dump."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = struct.unpack(">25I", data[:100])
+    header, fmt, byte_order, bpp, stride, ncolours = (fields[0], fields[2], fields[7], fields[11], fields[12],
+                                                      fields[19])
+    if fmt != 2 or bpp not in (24, 32):
+        raise RuntimeError("unsupported XWD dump: format %d, %d bits" % (fmt, bpp))
+    step, start = bpp // 8, header + 12 * ncolours
+    x0, y0, w, h = rect
+    rows = []
+    for y in range(y0, y0 + h):
+        line = data[start + y * stride:start + (y + 1) * stride]
+        row = bytearray()
+        for x in range(x0, x0 + w):
+            px = line[x * step:x * step + step]
+            row += bytes((px[2], px[1], px[0])) if byte_order == 0 else bytes(px[-3:])
+        rows.append(bytes(row))
+    return w, h, rows
+
+
+def write_png(path, width, height, rows):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + row for row in rows)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
