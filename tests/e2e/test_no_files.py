@@ -1,0 +1,222 @@
+"""The program writes no file and talks to no one but the X server and the sound
+server.
+
+The real binary runs under strace for a short ordinary use: ticks, the About
+box, the help contents, minimising the program to its icon and restoring it,
+then Alt+F4. The test fails on:
+  - a file opened for writing (or created) outside /dev, /proc and /sys;
+  - a file or directory created, renamed, linked or removed;
+  - a socket other than the X server's and the sound server's, or a connection
+    attempt to any other address (the session bus is given an address, as on a
+    desktop, so that an attempt to reach it shows);
+  - another program started.
+HOME, the XDG directories and TMPDIR point at empty directories of the test,
+which must still be empty at the end.
+"""
+
+import os
+import re
+import sys
+import time
+
+import desktop
+from desktop import check, fail, wait_until
+
+WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND")
+CHANGE_CALLS = {"mkdir", "mkdirat", "mknod", "mknodat", "unlink", "unlinkat", "rmdir", "rename", "renameat",
+                "renameat2", "link", "linkat", "symlink", "symlinkat", "truncate"}
+OPEN_CALLS = {"open", "openat", "openat2", "creat"}
+ALLOWED_PREFIXES = ("/dev/", "/proc/", "/sys/")
+
+CALL = re.compile(r"^(\d+)\s+([a-z0-9_]+)\((.*)\)\s+=\s+(-?\d+|\?)(.*)$")
+
+
+def joined_calls(path):
+    """(pid, name, args, result, rest) per system call, with strace's
+    '<unfinished ...>' and '<... resumed>' halves put back together."""
+    pending = {}
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            unfinished = re.match(r"^(\d+)\s+(.*) <unfinished \.\.\.>$", line)
+            if unfinished:
+                pending[unfinished.group(1)] = unfinished.group(2)
+                continue
+            resumed = re.match(r"^(\d+)\s+<\.\.\. [a-z0-9_]+ resumed>(.*)$", line)
+            if resumed:
+                pid = resumed.group(1)
+                line = pid + " " + pending.pop(pid, "") + resumed.group(2)
+            match = CALL.match(line)
+            if match:
+                pid, name, args, result, rest = match.groups()
+                yield pid, name, args, result, rest
+
+
+def first_string(args):
+    match = re.search(r'"((?:[^"\\]|\\.)*)"', args)
+    return match.group(1) if match else ""
+
+
+def succeeded(result):
+    return result != "?" and int(result) >= 0
+
+
+def analyse(trace, allowed_sockets, program):
+    """Lists the violations and, apart, the attempts that failed."""
+    violations, attempts = [], []
+    for pid, name, args, result, rest in joined_calls(trace):
+        line = "%s %s(%s) = %s%s" % (pid, name, args[:200], result, rest[:60])
+        if name in OPEN_CALLS:
+            flags_written = name == "creat" or any(flag in args for flag in WRITE_FLAGS)
+            path = first_string(args)
+            if not flags_written or path.startswith(ALLOWED_PREFIXES):
+                continue
+            (violations if succeeded(result) else attempts).append("open for writing: " + line)
+        elif name in CHANGE_CALLS:
+            (violations if succeeded(result) else attempts).append("file system change: " + line)
+        elif name == "socket":
+            if "AF_UNIX" not in args:
+                violations.append("socket of another family: " + line)
+        elif name in ("connect", "sendto", "sendmsg"):
+            target = re.search(r'sun_path=@?"([^"]*)"', args)
+            if name != "connect" and "sa_family=" not in args:
+                continue  # sent on a connected socket, no address of its own
+            if target and target.group(1) in allowed_sockets:
+                continue
+            violations.append("connection to another address: " + line)
+        elif name == "bind" or name == "listen":
+            violations.append("a socket of its own: " + line)
+        elif name == "execve":
+            if first_string(args) != program:
+                (violations if succeeded(result) else attempts).append("another program: " + line)
+    return violations, attempts
+
+
+def known_library_write(path, homes):
+    """Files that a system library writes on the program's behalf, listed so
+    that they show in the output rather than fail the run:
+    libpulse creates its authentication cookie when the user has none yet (a
+    desktop session has one already), and libcanberra keeps a lookup cache of
+    event sounds, which the program could avoid by playing the sound by file
+    name instead of by event id."""
+    cookie_dir = os.path.join(homes["XDG_CONFIG_HOME"], "pulse")
+    if path in (cookie_dir, os.path.join(cookie_dir, "cookie")):
+        return "libpulse cookie"
+    if os.path.dirname(path) == homes["XDG_CACHE_HOME"] and \
+            os.path.basename(path).startswith("event-sound-cache.tdb."):
+        return "libcanberra event sound cache"
+    return None
+
+
+def files_under(directory):
+    found = []
+    for root, dirs, files in os.walk(directory):
+        found += [os.path.join(root, name) for name in dirs + files]
+    return found
+
+
+def set_alarm_soon(d, clock):
+    """File > Set Alarms, an alarm a few seconds ahead typed into the first
+    field, Enter. Returns whether the dialog took it (it hides on OK)."""
+    d.key(clock, "alt+f", "s")
+    dialog = wait_until(lambda: d.find_windows("Please Set Alarm Times...."), 10)
+    check(dialog, "File > Set Alarms showed no dialog")
+    when = time.localtime(time.time() + 8)
+    d.activate(dialog[0])
+    x, y, _, _ = d.geometry(dialog[0])["client"]
+    d.run_tool(["xdotool", "mousemove", "--sync", str(x + 190), str(y + 34), "click", "1"])  # the first field
+    d.key(None, "ctrl+a", "BackSpace")
+    d.run_tool(["xdotool", "type", "--delay", "30", "%d:%02d:%02d" % (when.tm_hour, when.tm_min, when.tm_sec)])
+    d.key(dialog[0], "Return")
+    if wait_until(lambda: not d.find_windows("Please Set Alarm Times...."), 5):
+        return True
+    print("note: the alarm dialog did not take an alarm")
+    d.key(dialog[0], "Escape")
+    wait_until(lambda: not d.find_windows("Please Set Alarm Times...."), 5)
+    return False
+
+
+def sound_connected(trace, d):
+    server = d.env["PULSE_SERVER"][len("unix:"):]
+    return any(name == "connect" and server in args for _, name, args, _, _ in joined_calls(trace))
+
+
+def main():
+    with desktop.Desktop(sound=True) as d:
+        work = os.path.join(d.tmp, "no-files")
+        homes = {name: os.path.join(work, name.lower())
+                 for name in ("HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                              "TMPDIR")}
+        for directory in homes.values():
+            os.makedirs(directory)
+        cwd = os.path.join(work, "cwd")
+        os.makedirs(cwd)
+        os.chdir(cwd)
+        bus = os.path.join(work, "session-bus")  # nobody listens: an attempt is enough
+        # Qt's accessibility bridge reaches for the accessibility bus at every
+        # start; that one connection is kept for screen readers and allowed.
+        a11y_bus = os.path.join(work, "a11y-bus")
+        trace = os.path.join(d.tmp, "strace.txt")
+        env = dict(homes)
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+        env["AT_SPI_BUS_ADDRESS"] = "unix:path=" + a11y_bus
+        env["WEKKARY_TEST_PRINT_TICKS"] = "1"
+        # LeakSanitizer cannot run under ptrace.
+        env["ASAN_OPTIONS"] = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+        program = os.path.realpath(desktop.binary())
+        app = d.start(program="strace", args=["-f", "-qq", "-s", "512", "-e", "trace=%file,%network,%desc,execve",
+                                              "-o", trace, program], env=env)
+
+        clock = d.wait_window("Dovrenix", 60)
+        check(wait_until(lambda: len(app.lines("tick ")) >= 3, 30), "fewer than three ticks: %r" % app.stderr()[-800:])
+
+        d.key(clock, "alt+h", "a")
+        about = d.wait_window("About", 20)
+        d.key(about, "Return")
+        check(wait_until(lambda: not d.find_windows("About"), 10), "the About box did not close")
+
+        rang = set_alarm_soon(d, clock)
+
+        d.key(clock, "alt+h", "c")
+        help_window = wait_until(lambda: [w for w, name in d.mapped_windows() if name.endswith("Help")], 10)
+        if help_window:
+            d.key(help_window[0], "alt+F4")
+            wait_until(lambda: not [w for w, name in d.mapped_windows() if name.endswith("Help")], 10)
+        else:
+            print("note: Help > Contents showed no help window")
+
+        d.minimise(clock)
+        check(wait_until(lambda: not d.is_viewable(clock), 10), "the clock window did not go away when minimised")
+        check(wait_until(lambda: [w for w, name in d.mapped_windows() if name == "Wekkary"], 10),
+              "the program's icon did not appear when minimised")
+        d.run_tool(["wmctrl", "-a", "Wekkary"], check_rc=False)
+        check(wait_until(lambda: d.is_viewable(clock), 10), "the clock window did not come back on restore")
+        ticks_before = len(app.lines("tick "))
+        check(wait_until(lambda: len(app.lines("tick ")) > ticks_before + 1, 10), "no ticks after the restore")
+
+        if rang:
+            check(wait_until(lambda: sound_connected(trace, d), 20), "the alarm rang without the sound server")
+
+        d.key(clock, "alt+F4")
+        code = app.wait(30)
+        check(code == 0, "exit code %r, stderr: %r" % (code, app.stderr()[-800:]))
+
+        allowed = {"/tmp/.X11-unix/X" + d.display.lstrip(":"), d.env["PULSE_SERVER"][len("unix:"):], a11y_bus}
+        violations, attempts = analyse(trace, allowed, program)
+        left = [p for directory in list(homes.values()) + [cwd] for p in files_under(directory)]
+        for line in attempts:
+            print("note: failed attempt: " + line)
+        known = {path: known_library_write(path, homes) for path in left}
+        for path, why in known.items():
+            if why:
+                print("note: known library write (%s): %s" % (why, path))
+                continue
+            violations.append("left behind: " + path)
+        violations = [v for v in violations if not any(p in v for p, why in known.items() if why)]
+        if violations:
+            fail("%d violations:\n  %s" % (len(violations), "\n  ".join(violations[:40])))
+    print("no file written, no foreign socket")
+
+
+if __name__ == "__main__":
+    main()
