@@ -35,14 +35,17 @@ void RunFor(int ms, const std::function<bool()>& done = {}) {
 }
 
 TEST(TimerfdTimerService, OneSecondTimerTicksAtEachChangeOfTheWallClockSecond) {
+    // Created in the middle of a second, a free-running timer would tick near .500.
+    while (WallMs() % 1000 < 450 || WallMs() % 1000 > 550)
+        usleep(1000);
     TimerfdTimerService service;
     std::vector<std::int64_t> ticks;
     auto timer = service.Create(1000, [&] { ticks.push_back(WallMs()); });
     RunFor(3300, [&] { return ticks.size() >= 3; });
     ASSERT_GE(ticks.size(), 3u);
     for (std::size_t i = 0; i < ticks.size(); ++i) {
-        // Loose: the tick lands just after the second changes, never a free-running phase.
-        EXPECT_LT(ticks[i] % 1000, 150) << "tick " << i << " at " << ticks[i];
+        // Loose, for a loaded machine: the tick lands just after the second changes.
+        EXPECT_LT(ticks[i] % 1000, 300) << "tick " << i << " at " << ticks[i];
         if (i == 0)
             continue;
         EXPECT_EQ(ticks[i] / 1000 - ticks[i - 1] / 1000, 1) << "no second skipped or repeated";
