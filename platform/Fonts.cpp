@@ -15,12 +15,12 @@ constexpr double kSansSerifLineRatio = 13.0 / 11.0;  // "MS Sans Serif": text he
 bool IsSystem(const QString& name) { return name.compare("System", Qt::CaseInsensitive) == 0; }
 bool IsSansSerif(const QString& name) { return name.compare("MS Sans Serif", Qt::CaseInsensitive) == 0; }
 
-QFont Face(const FontSpec& spec) {
-    QFont font(StandInFace(spec.name));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+QFont Face(const LayoutFont& wanted) {
+    QFont font(StandInFace(wanted.name));
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
+    font.setStrikeOut(wanted.strikeOut);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
 }
@@ -72,26 +72,26 @@ QString StandInFace(const QString& name) {
     return faces.value(name.toLower(), name);
 }
 
-QFont MakeFont(const FontSpec& spec, double factor) {
-    QFont font = Face(spec);
-    if (IsSystem(spec.name)) {
+QFont MakeFont(const LayoutFont& wanted, double factor) {
+    QFont font = Face(wanted);
+    if (IsSystem(wanted.name)) {
         font.setPixelSize(PixelSizeForLineHeight(font, PixelSize(kSystemTextHeight * factor)));
         return font;
     }
-    if (spec.height > 0) {
-        font.setPixelSize(PixelSizeForLineHeight(font, PixelSize(spec.height * factor)));
+    if (wanted.height > 0) {
+        font.setPixelSize(PixelSizeForLineHeight(font, PixelSize(wanted.height * factor)));
         return font;
     }
-    font.setPixelSize(PixelSize(-spec.height * factor));
+    font.setPixelSize(PixelSize(-wanted.height * factor));
     return font;
 }
 
-double TextHeight(const FontSpec& spec, double factor) {
-    if (IsSystem(spec.name))
+double TextHeight(const LayoutFont& wanted, double factor) {
+    if (IsSystem(wanted.name))
         return kSystemTextHeight * factor;
-    if (spec.height > 0)
-        return spec.height * factor;
-    if (IsSansSerif(spec.name))
-        return -spec.height * kSansSerifLineRatio * factor;
-    return -spec.height * LineRatio(Face(spec)) * factor;
+    if (wanted.height > 0)
+        return wanted.height * factor;
+    if (IsSansSerif(wanted.name))
+        return -wanted.height * kSansSerifLineRatio * factor;
+    return -wanted.height * LineRatio(Face(wanted)) * factor;
 }

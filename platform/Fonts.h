@@ -5,7 +5,7 @@
 
 // A font as a layout names it: the original face name, the height (negative:
 // character height in pixels, positive: cell height in pixels) and the style.
-struct FontSpec {
+struct LayoutFont {
     QString name = "System";
     int height = -13;
     bool bold = false;
@@ -23,11 +23,11 @@ QString StandInFace(const QString& name);
 
 // The font to draw with, at `factor` times its design size (dpi / 96 for a
 // form's font, the layout scale for a control's own font).
-QFont MakeFont(const FontSpec& spec, double factor);
+QFont MakeFont(const LayoutFont& wanted, double factor);
 
 // The text height (of "0": ascent plus descent) the font has at `factor`
 // times its design size, as a real number so that ratios of it are exact:
 // "System" 16, "MS Sans Serif" 13 for height -11 (in proportion for other
 // heights), other faces their stand-in's line height, each times `factor`.
 // This is the height the layout scaling rule compares with the design height.
-double TextHeight(const FontSpec& spec, double factor);
+double TextHeight(const LayoutFont& wanted, double factor);

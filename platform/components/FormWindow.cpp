@@ -87,15 +87,15 @@ void FormWindow::LoadFromLayout(const LayoutNode& root, const ComponentRegistry&
     const int dpi = context.dpi > 0 ? context.dpi : ScreenDpi();
     const double dpiFactor = dpi / 96.0;
     QColor fontColor;
-    const FontSpec spec = reader.ReadFont("Font", &fontColor).value_or(FontSpec{});
+    const LayoutFont wanted = reader.ReadFont("Font", &fontColor).value_or(LayoutFont{});
     if (fontColor.isValid())
         palette.setColor(QPalette::WindowText, fontColor);
     setPalette(palette);
-    setFont(MakeFont(spec, dpiFactor));
+    setFont(MakeFont(wanted, dpiFactor));
     const auto designHeight = reader.Int("TextHeight").value_or(16);
     if (designHeight <= 0)
         reader.Fail("TextHeight", kInvalidPropertyValue);
-    const double measured = TextHeight(spec, dpiFactor);
+    const double measured = TextHeight(wanted, dpiFactor);
     scale_ = std::abs(measured - designHeight) < kSameHeight ? 1.0 : measured / designHeight;
     if (!reader.Bool("Scaled").value_or(true))
         scale_ = 1.0;

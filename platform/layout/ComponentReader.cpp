@@ -126,33 +126,33 @@ std::optional<QColor> ComponentReader::Color(const QString& property) {
 }
 
 std::optional<QFont> ComponentReader::Font(const QString& property, QColor* color) {
-    auto spec = ReadFont(property, color);
-    if (!spec)
+    auto wanted = ReadFont(property, color);
+    if (!wanted)
         return std::nullopt;
-    return MakeFont(*spec, context_.scale);
+    return MakeFont(*wanted, context_.scale);
 }
 
-std::optional<FontSpec> ComponentReader::ReadFont(const QString& property, QColor* color) {
+std::optional<LayoutFont> ComponentReader::ReadFont(const QString& property, QColor* color) {
     const QJsonValue* value = Find(property);
     if (!value)
         return std::nullopt;
     if (!value->isObject())
         Fail(property, kInvalidPropertyValue);
     const QJsonObject object = value->toObject();
-    FontSpec spec;
+    LayoutFont wanted;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString part = property + "." + it.key();
         if (it.key() == "Name") {
             if (!it.value().isString() || it.value().toString().isEmpty())
                 Fail(part, kInvalidPropertyValue);
-            spec.name = it.value().toString();
+            wanted.name = it.value().toString();
             continue;
         }
         if (it.key() == "Height") {
             auto height = AsInt(it.value());
             if (!height || *height == 0 || std::abs(*height) > 1000)
                 Fail(part, kInvalidPropertyValue);
-            spec.height = *height;
+            wanted.height = *height;
             continue;
         }
         if (it.key() == "Style") {
@@ -161,13 +161,13 @@ std::optional<FontSpec> ComponentReader::ReadFont(const QString& property, QColo
             for (const QJsonValue& style : it.value().toArray()) {
                 const QString name = style.toString();
                 if (name == "fsBold")
-                    spec.bold = true;
+                    wanted.bold = true;
                 else if (name == "fsItalic")
-                    spec.italic = true;
+                    wanted.italic = true;
                 else if (name == "fsUnderline")
-                    spec.underline = true;
+                    wanted.underline = true;
                 else if (name == "fsStrikeOut")
-                    spec.strikeOut = true;
+                    wanted.strikeOut = true;
                 else
                     Fail(part, kInvalidPropertyValue);
             }
@@ -183,7 +183,7 @@ std::optional<FontSpec> ComponentReader::ReadFont(const QString& property, QColo
         }
         Fail(part, kPropertyDoesNotExist);
     }
-    return spec;
+    return wanted;
 }
 
 Handler ComponentReader::Event(const QString& eventName) {

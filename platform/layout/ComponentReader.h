@@ -79,7 +79,7 @@ public:
     // The font's "Color", when given, goes to *color.
     std::optional<QFont> Font(const QString& property, QColor* color = nullptr);
     // The same font object as written, unscaled (a form's own font scales by dpi).
-    std::optional<FontSpec> ReadFont(const QString& property, QColor* color = nullptr);
+    std::optional<LayoutFont> ReadFont(const QString& property, QColor* color = nullptr);
     // A colour name ("clBtnFace", "clBlack", ...) or "$00BBGGRR".
     std::optional<QColor> Color(const QString& property);
     // A set of names, e.g. ["biSystemMenu", "biMinimize"]; every member must be allowed.
