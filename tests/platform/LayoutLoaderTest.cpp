@@ -192,6 +192,23 @@ TEST(LayoutLoader, DialogFrameHasNoMinimiseBoxAndIsCentred) {
     EXPECT_EQ(form->font().family(), "Liberation Sans");
 }
 
+TEST(LayoutLoader, ActiveControlIsResolvedAfterTheControlsAreBuiltAndTakesTheFocus) {
+    FakeTimerService timers;
+    HandlerRegistry none;
+    auto form = LoadForm(R"({"kind": "TDialog", "name": "Dialog", "properties": {
+        "ActiveControl": "Edit2", "ClientWidth": 200, "ClientHeight": 80},
+        "children": [{"kind": "TEdit", "name": "Edit1", "properties": {"Left": 8, "Top": 8}},
+                     {"kind": "TEdit", "name": "Edit2", "properties": {"Left": 8, "Top": 40}}]})",
+                         none, &timers);
+    QWidget& edit = form->Component<QWidget>("Edit2");
+    EXPECT_EQ(form->ActiveControl(), &edit);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    for (int i = 0; i < 20 && QApplication::focusWidget() != &edit; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &edit);
+}
+
 TEST(LayoutLoader, CheckedLookupNamesTheMissingOrMistypedComponent) {
     FakeTimerService timers;
     ClockHandlers handlers;
