@@ -53,6 +53,9 @@ struct BuildContext {
 //   "Invalid layout text (line L, column C: <what>)"  malformed JSON; the
 //                                component and property are "Layout" and "Text"
 //   "Not enough timers available"  the timer service refused (property "OnTimer")
+//   "Menu item outside a menu"  a TMenuItem not nested in a menu (property "Parent")
+//   "Layout resource not found"  ReadLayoutResource; the component is the path
+//                                and the property "Text"
 inline const char* const kInvalidPropertyValue = "Invalid property value";
 inline const char* const kPropertyDoesNotExist = "Property does not exist";
 
