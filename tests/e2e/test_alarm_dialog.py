@@ -10,7 +10,8 @@ sink + a faked wall clock), driven by real key presses:
     the clock goes on ticking; Enter dismisses it and the focus is back in the
     field;
   - minimising the program with the dialog open and restoring it brings the
-    dialog back where it was, active.
+    dialog back where it was, active;
+  - Alt+F in the dialog drops the clock window's File menu: X ends the program.
 """
 
 import array
@@ -180,9 +181,14 @@ def main():
         check_ring(d, app)
         check_bad_entry(d, app, clock, place)
         check_minimise_with_dialog(d, clock)
-        d.key(clock, "alt+F4")
+        # Alt+F in the dialog drops the clock window's File menu; X is Exit.
+        dialog = d.wait_window(DIALOG)
+        check(d.active_window() == dialog, "the dialog is not active before Alt+F")
+        d.key(None, "alt+f")
+        time.sleep(0.5)
+        d.key(None, "x")
         code = app.wait(10)
-        check(code == 0, "exit code %s after Alt+F4" % code)
+        check(code == 0, "exit code %s after Alt+F, X in the dialog" % code)
     print("alarm dialog ok")
     return 0
 
