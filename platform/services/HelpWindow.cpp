@@ -1,9 +1,11 @@
 #include "HelpWindow.h"
 
+#include <QCoreApplication>
 #include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
 #include <QHelpLink>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
@@ -55,6 +57,7 @@ HelpWindow::HelpWindow(QHelpEngine& engine) : QWidget(nullptr, Qt::Window), engi
     layout->addWidget(splitter);
     resize(760, 520);
 
+    filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, &HelpWindow::ApplyFilter);
     connect(filter_, &QLineEdit::returnPressed, this, [this] {
         QModelIndex current = index_->currentIndex();
@@ -97,6 +100,16 @@ void HelpWindow::ShowTopic(const QUrl& url) {
     firstTopicPending_ = false;
     topic_->setSource(url);
     Present();
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != filter_ || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown)
+        return QWidget::eventFilter(watched, event);
+    QCoreApplication::sendEvent(index_, event);
+    return true;
 }
 
 QStringList HelpWindow::ListedKeywords() const {

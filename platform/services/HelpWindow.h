@@ -37,6 +37,10 @@ public:
     // The keywords the index list shows now, in order.
     QStringList ListedKeywords() const;
 
+protected:
+    // Up, Down, Page Up and Page Down in the filter line move through the list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Present();
     void ApplyFilter(const QString& text);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
@@ -195,6 +196,14 @@ TEST_F(QtHelpEngineTest, TheFilterListsTheKeywordsBeginningWithIt) {
         for (const QString& k : c.mustNotList)
             EXPECT_FALSE(listed.contains(k)) << c.typed << ": " << k.toStdString();
     }
+
+    // Down in the filter line moves through the list; Enter opens the keyword.
+    Window().FilterLine().setText("al");
+    EXPECT_EQ(Window().IndexView().currentIndex().row(), 0);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Window().FilterLine(), &down);
+    EXPECT_EQ(Window().IndexView().currentIndex().data().toString(), Window().ListedKeywords().value(1));
+    EXPECT_EQ(Window().FilterLine().text(), "al");
 
     // A keyword given with the request fills the filter line.
     ASSERT_TRUE(PartialKey("typ"));
