@@ -19,6 +19,7 @@ import re
 import sys
 import time
 
+import alarm_entry
 import desktop
 from desktop import check, fail, wait_until
 
@@ -116,23 +117,15 @@ def files_under(directory):
 
 
 def set_alarm_soon(d, clock):
-    """File > Set Alarms, an alarm a few seconds ahead typed into the first
-    field, Enter. Returns whether the dialog took it (it hides on OK)."""
-    d.key(clock, "alt+f", "s")
-    dialog = wait_until(lambda: d.find_windows("Please Set Alarm Times...."), 10)
-    check(dialog, "File > Set Alarms showed no dialog")
-    when = time.localtime(time.time() + 8)
-    d.activate(dialog[0])
-    x, y, _, _ = d.geometry(dialog[0])["client"]
-    d.run_tool(["xdotool", "mousemove", "--sync", str(x + 190), str(y + 34), "click", "1"])  # the first field
-    d.key(None, "ctrl+a", "BackSpace")
-    d.run_tool(["xdotool", "type", "--delay", "30", "%d:%02d:%02d" % (when.tm_hour, when.tm_min, when.tm_sec)])
-    d.key(dialog[0], "Return")
-    if wait_until(lambda: not d.find_windows("Please Set Alarm Times...."), 5):
+    """An alarm a few seconds ahead, typed into the first field; returns
+    whether the dialog took it."""
+    dialog = alarm_entry.open_dialog(d, clock)
+    alarm_entry.type_into_field(d, dialog, 0, alarm_entry.clock_text_in(8))
+    if alarm_entry.press_ok(d, dialog):
         return True
     print("note: the alarm dialog did not take an alarm")
-    d.key(dialog[0], "Escape")
-    wait_until(lambda: not d.find_windows("Please Set Alarm Times...."), 5)
+    d.key(dialog, "Escape")
+    wait_until(lambda: not d.find_windows(alarm_entry.DIALOG), 5)
     return False
 
 
