@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr Qt::KeyboardModifiers kBlockingModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+constexpr Qt::KeyboardModifiers kBlockingModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
 // Where Qt delivers a key first: the focus widget, else the active window.
 QWidget* KeyTarget() {

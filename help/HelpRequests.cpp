@@ -21,9 +21,13 @@ bool RequestHelp(std::uint16_t command, std::uintptr_t data) {
     return engine->WinHelp(window, fileName.c_str(), command, data);
 }
 
-bool RequestContextHelp(THelpContext context) { return RequestHelp(HELP_CONTEXT, context); }
+bool RequestContextHelp(THelpContext context) {
+    return RequestHelp(HELP_CONTEXT, context);
+}
 
-void HelpContents() { RequestHelp(HELP_CONTENTS, 0); }
+void HelpContents() {
+    RequestHelp(HELP_CONTENTS, 0);
+}
 
 void HelpSearch() {
     // The empty keyword: the terminating zero alone.

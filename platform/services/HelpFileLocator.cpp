@@ -10,8 +10,7 @@
 
 HelpFileLocator HelpFileLocator::ForThisProgram() {
     return HelpFileLocator(FoldersFrom(QCoreApplication::applicationDirPath(),
-                                       QStringLiteral(WEKKARY_HELP_INSTALL_DIR),
-                                       qgetenv("XDG_DATA_DIRS")));
+                                       QStringLiteral(WEKKARY_HELP_INSTALL_DIR), qgetenv("XDG_DATA_DIRS")));
 }
 
 QStringList HelpFileLocator::FoldersFrom(const QString& executableDir, const QString& installDataDir,

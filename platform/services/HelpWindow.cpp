@@ -115,8 +115,7 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
 QStringList HelpWindow::ListedKeywords() const {
     QStringList keywords;
     const QAbstractItemModel* model = index_->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        keywords << model->index(row, 0).data().toString();
+    for (int row = 0; row < model->rowCount(); ++row) keywords << model->index(row, 0).data().toString();
     return keywords;
 }
 

@@ -31,9 +31,12 @@ QtHelpEngine::QtHelpEngine(IMessageBox& messages) : messages_(messages) {}
 QtHelpEngine::QtHelpEngine(IMessageBox& messages, HelpFileLocator locator)
     : messages_(messages), locator_(std::move(locator)) {}
 
-QtHelpEngine::~QtHelpEngine() { Unload(); }
+QtHelpEngine::~QtHelpEngine() {
+    Unload();
+}
 
-bool QtHelpEngine::WinHelp(QWidget* window, const char* fileName, std::uint16_t command, std::uintptr_t data) {
+bool QtHelpEngine::WinHelp(QWidget* window, const char* fileName, std::uint16_t command,
+                           std::uintptr_t data) {
     if (reporting_)
         return false;
     const QString name = fileName ? QString::fromLocal8Bit(fileName) : QString();
@@ -85,10 +88,10 @@ bool QtHelpEngine::Load(QWidget* requester, const QString& name) {
     MakeSqliteReadOnly();
     auto engine = std::make_unique<QHelpEngine>(collection);
     engine->setReadOnly(true);
-    const bool registered = engine->setupData() &&
-                            engine->registeredDocumentations().contains(info.namespaceName()) &&
-                            QFileInfo(engine->documentationFileName(info.namespaceName())).canonicalFilePath() ==
-                                QFileInfo(path).canonicalFilePath();
+    const bool registered =
+        engine->setupData() && engine->registeredDocumentations().contains(info.namespaceName()) &&
+        QFileInfo(engine->documentationFileName(info.namespaceName())).canonicalFilePath() ==
+            QFileInfo(path).canonicalFilePath();
     if (!registered) {
         Report(requester, QStringLiteral("%1 is not a help file, or it is damaged.").arg(path));
         return false;
@@ -103,7 +106,8 @@ bool QtHelpEngine::ShowContext(QWidget* requester, const QString& name, std::uin
     const QString identifier = QLatin1String(kIdentifierPrefix) + QString::number(context);
     const QList<QHelpLink> links = engine_->documentsForIdentifier(identifier);
     if (links.isEmpty()) {
-        Report(requester, QStringLiteral("The help file %1 has no topic for context %2.").arg(name).arg(context));
+        Report(requester,
+               QStringLiteral("The help file %1 has no topic for context %2.").arg(name).arg(context));
         return false;
     }
     window_->ShowTopic(links.first().url);

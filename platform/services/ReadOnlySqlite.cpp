@@ -15,7 +15,9 @@ int OpenReadOnly(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fl
     return g_base->xOpen(g_base, name, file, flags, outFlags);
 }
 
-int RefuseDelete(sqlite3_vfs*, const char*, int) { return SQLITE_IOERR_DELETE; }
+int RefuseDelete(sqlite3_vfs*, const char*, int) {
+    return SQLITE_IOERR_DELETE;
+}
 
 }  // namespace
 

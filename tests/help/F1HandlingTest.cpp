@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "F1Handling.h"
@@ -37,8 +37,7 @@ TEST_F(F1HandlingTest, F1AsksForTheWindowsContextFromWhereverTheFocusIs) {
     // edit field.
     auto controls = [](TForm* form, std::initializer_list<const char*> names) {
         std::vector<QWidget*> found;
-        for (const char* name : names)
-            found.push_back(&form->Component<QWidget>(name));
+        for (const char* name : names) found.push_back(&form->Component<QWidget>(name));
         found.push_back(form->findChild<KeyRecordingEdit*>());
         return found;
     };
@@ -152,8 +151,7 @@ TEST_F(F1HandlingTest, NothingWhileTheProgramIsMinimised) {
     program_.app->Minimise();
     ASSERT_TRUE(program_.app->IsMinimised());
     // Keys that still reach a window (none has the focus then) ask nothing.
-    for (TForm* form : {program_.clockWindow, program_.alarmDialog})
-        HelpTestApp::PressKey(*form, Qt::Key_F1);
+    for (TForm* form : {program_.clockWindow, program_.alarmDialog}) HelpTestApp::PressKey(*form, Qt::Key_F1);
     EXPECT_EQ(Requests(), 0u);
 
     program_.app->Restore();
@@ -178,8 +176,7 @@ TEST_F(F1HandlingTest, WindowsThatAreNotTheProgramsFormsAskNothing) {
 TEST_F(F1HandlingTest, OtherKeysAndKeyReleasesAskNothing) {
     ASSERT_TRUE(HelpTestApp::Activate(*program_.alarmDialog));
     program_.dialogEdit->setFocus();
-    for (int key : {Qt::Key_F2, Qt::Key_Help, Qt::Key_H})
-        HelpTestApp::PressKey(*program_.alarmDialog, key);
+    for (int key : {Qt::Key_F2, Qt::Key_Help, Qt::Key_H}) HelpTestApp::PressKey(*program_.alarmDialog, key);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(program_.alarmDialog->windowHandle(), &release);
     EXPECT_EQ(Requests(), 0u);

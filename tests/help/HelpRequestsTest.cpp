@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenuBar>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "HelpRequests.h"
@@ -16,7 +16,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-TMenuItem& MenuItem(TForm& form, const char* name) { return form.Component<TMenuItem>(name); }
+TMenuItem& MenuItem(TForm& form, const char* name) {
+    return form.Component<TMenuItem>(name);
+}
 
 // The table of the program's help requests, made from each window in turn:
 // the request is the same whichever window is active.
@@ -33,12 +35,13 @@ TEST(HelpRequestsTest, EveryTriggerSendsItsRequestForTheHelpFileFromTheMainWindo
         {"Help > Search", [&] { MenuItem(*program.clockWindow, "Search1").trigger(); }, HELP_PARTIALKEY, 0},
         {"the alarm dialog's Help button",
          [&] { program.alarmDialog->Component<QAbstractButton>("HelpBtn").click(); }, HELP_CONTEXT, 2},
-        {"F1 in the clock window",
-         [&] { HelpTestApp::PressKey(*program.clockWindow, Qt::Key_F1); }, HELP_CONTEXT, 1},
+        {"F1 in the clock window", [&] { HelpTestApp::PressKey(*program.clockWindow, Qt::Key_F1); },
+         HELP_CONTEXT, 1},
     };
     for (TForm* active : {program.clockWindow, program.aboutBox, program.alarmDialog}) {
         for (const Trigger& t : triggers) {
-            SCOPED_TRACE(std::string(t.name) + " while " + active->windowTitle().toStdString() + " is active");
+            SCOPED_TRACE(std::string(t.name) + " while " + active->windowTitle().toStdString() +
+                         " is active");
             // F1 goes to the window it is pressed in.
             TForm* window = t.command == HELP_CONTEXT && t.data == 1 ? program.clockWindow : active;
             ASSERT_TRUE(HelpTestApp::Activate(*window));
@@ -106,8 +109,7 @@ TEST(HelpRequestsTest, ThousandSearchesPassAnEmptyTextEachAndKeepNoMemory) {
 #ifdef WEKKARY_COUNTS_HEAP
     const std::size_t before = __sanitizer_get_current_allocated_bytes();
 #endif
-    for (int i = 0; i < 1000; ++i)
-        HelpSearch();
+    for (int i = 0; i < 1000; ++i) HelpSearch();
 #ifdef WEKKARY_COUNTS_HEAP
     const std::size_t after = __sanitizer_get_current_allocated_bytes();
     // One byte kept per search would be 1000 bytes.
@@ -151,8 +153,7 @@ TEST(HelpRequestsTest, TheContextWalkEndsAtTheFirstNonZeroContextWithinTheWindow
         {"a window's own number", &other, 4},
         {"no control", nullptr, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FindHelpContext(c.control), c.expected) << c.why;
+    for (const Case& c : cases) EXPECT_EQ(FindHelpContext(c.control), c.expected) << c.why;
 }
 
 TEST(HelpRequestsTest, ContextHelpFromAControlAsksOnlyWhenAContextIsFound) {

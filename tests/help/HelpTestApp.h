@@ -12,8 +12,8 @@
 
 #include "Application.h"
 #include "ComponentRegistry.h"
-#include "FakeClock.h"
 #include "F1Handling.h"
+#include "FakeClock.h"
 #include "FakeTimerService.h"
 #include "Form.h"
 #include "HelpRequests.h"
@@ -69,7 +69,7 @@ public:
         app->SetTitle("Wekkary");
         app->SetHelpFileName("wekkary.hlp");
         clockWindow = Load(":/layouts/Form1.json", nullptr);  // no control takes the focus there
-        app->SetHelpFileName("WEKKARY.HLP");  // as the clock window's creation does
+        app->SetHelpFileName("WEKKARY.HLP");                  // as the clock window's creation does
         aboutBox = Load(":/layouts/AboutBox.json", &aboutEdit);
         alarmDialog = Load(":/layouts/BtnRightDlg.json", &dialogEdit);
     }

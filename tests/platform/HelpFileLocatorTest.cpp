@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "HelpFileLocator.h"
 
@@ -23,11 +23,14 @@ TEST(HelpFileLocatorTest, SearchOrderIsExecutableInstallThenEachXdgFolder) {
         QStringList expected;
     };
     const Case cases[] = {
-        {"two XDG folders keep their order", "/opt/a:/usr/share",
+        {"two XDG folders keep their order",
+         "/opt/a:/usr/share",
          {beside, "/opt/x/share/wekkary", installed, "/opt/a/wekkary", "/usr/share/wekkary"}},
-        {"unset XDG_DATA_DIRS means the XDG default", "",
+        {"unset XDG_DATA_DIRS means the XDG default",
+         "",
          {beside, "/opt/x/share/wekkary", installed, "/usr/local/share/wekkary", "/usr/share/wekkary"}},
-        {"relative and empty entries are ignored", "relative/dir::/opt/b/",
+        {"relative and empty entries are ignored",
+         "relative/dir::/opt/b/",
          {beside, "/opt/x/share/wekkary", installed, "/opt/b/wekkary"}},
     };
     for (const Case& c : cases)
@@ -40,7 +43,8 @@ TEST(HelpFileLocatorTest, SearchOrderIsExecutableInstallThenEachXdgFolder) {
 TEST(HelpFileLocatorTest, LocatesTheFirstMatchExactlyAsNamed) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    const QString first = root.filePath("first"), second = root.filePath("second"), third = root.filePath("third");
+    const QString first = root.filePath("first"), second = root.filePath("second"),
+                  third = root.filePath("third");
     Touch(second + "/WEKKARY.HLP");
     Touch(third + "/WEKKARY.HLP");
     Touch(first + "/wekkary.hlp");
@@ -63,6 +67,5 @@ TEST(HelpFileLocatorTest, LocatesTheFirstMatchExactlyAsNamed) {
         {"a name with a directory is taken as it is", third + "/WEKKARY.HLP", third + "/WEKKARY.HLP"},
         {"a missing file with a directory is not searched for", third + "/OTHER.HLP", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(locator.Locate(c.name), c.expected) << c.why;
+    for (const Case& c : cases) EXPECT_EQ(locator.Locate(c.name), c.expected) << c.why;
 }

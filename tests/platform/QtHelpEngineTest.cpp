@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -13,10 +16,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
-#include <fcntl.h>
-#include <gtest/gtest.h>
 #include <memory>
-#include <unistd.h>
 
 #include "HelpTopicView.h"
 #include "HelpWindow.h"
@@ -68,20 +68,22 @@ class QtHelpEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QFile::exists(BuiltHelpFolder() + "/WEKKARY.HLP"))
-            << "build the help_file target first (WEKKARY_BINARY_DIR=" << BuiltHelpFolder().toStdString() << ")";
+            << "build the help_file target first (WEKKARY_BINARY_DIR=" << BuiltHelpFolder().toStdString()
+            << ")";
         engine_ = std::make_unique<QtHelpEngine>(messages_, HelpFileLocator({BuiltHelpFolder()}));
     }
     void TearDown() override { engine_.reset(); }
 
-    bool Context(std::uint32_t context) { return engine_->WinHelp(nullptr, kHelpFile, HELP_CONTEXT, context); }
+    bool Context(std::uint32_t context) {
+        return engine_->WinHelp(nullptr, kHelpFile, HELP_CONTEXT, context);
+    }
     bool PartialKey(const char* keyword) {
-        return engine_->WinHelp(nullptr, kHelpFile, HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(keyword));
+        return engine_->WinHelp(nullptr, kHelpFile, HELP_PARTIALKEY,
+                                reinterpret_cast<std::uintptr_t>(keyword));
     }
     HelpWindow& Window() { return *engine_->Window(); }
     QString TopicTitle() { return Window().TopicView().documentTitle(); }
-    bool IndexReady() {
-        return engine_->Window() && Window().ListedKeywords().size() > 20;
-    }
+    bool IndexReady() { return engine_->Window() && Window().ListedKeywords().size() > 20; }
 
     AnsweringMessageBox messages_;
     std::unique_ptr<QtHelpEngine> engine_;
@@ -90,8 +92,7 @@ protected:
 TEST_F(QtHelpEngineTest, LoadsNothingBeforeTheFirstRequest) {
     EXPECT_FALSE(engine_->IsLoaded());
     EXPECT_EQ(engine_->Window(), nullptr);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_EQ(qobject_cast<HelpWindow*>(w), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<HelpWindow*>(w), nullptr);
     ASSERT_TRUE(Context(1));
     EXPECT_TRUE(engine_->IsLoaded());
 }
@@ -121,8 +122,7 @@ TEST_F(QtHelpEngineTest, EachContextShowsItsTopicInTheOneHelpWindow) {
     }
     EXPECT_TRUE(messages_.shown.empty());
     int helpWindows = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        helpWindows += qobject_cast<HelpWindow*>(w) ? 1 : 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) helpWindows += qobject_cast<HelpWindow*>(w) ? 1 : 0;
     EXPECT_EQ(helpWindows, 1);
 }
 
@@ -160,8 +160,8 @@ TEST_F(QtHelpEngineTest, EmptyPartialKeyOpensTheIndexWithAnEmptyFocusedFilter) {
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &Window().FilterLine(); }));
     ASSERT_TRUE(WaitFor([&] { return IndexReady(); }));
     const QStringList keywords = Window().ListedKeywords();
-    for (const char* required : {"alarm", "beep", "clear", "clock", "exit", "format", "help", "keyboard", "minimise",
-                                 "regional settings", "time", "typing a time"})
+    for (const char* required : {"alarm", "beep", "clear", "clock", "exit", "format", "help", "keyboard",
+                                 "minimise", "regional settings", "time", "typing a time"})
         EXPECT_TRUE(keywords.contains(required)) << required;
 }
 
@@ -258,8 +258,10 @@ TEST(QtHelpEngineFaultsTest, MissingOrBrokenHelpFilesAreReportedAndRefused) {
     const Case cases[] = {
         {"a copied pair with new file times works", Hlp::real, Gid::real, nullptr},
         {"no help file anywhere", Hlp::none, Gid::real, "Cannot find the help file WEKKARY.HLP."},
-        {"the help file is not one", Hlp::garbage, Gid::real, "%1/WEKKARY.HLP is not a help file, or it is damaged."},
-        {"the collection is missing", Hlp::real, Gid::none, "%1/WEKKARY.HLP is not a help file, or it is damaged."},
+        {"the help file is not one", Hlp::garbage, Gid::real,
+         "%1/WEKKARY.HLP is not a help file, or it is damaged."},
+        {"the collection is missing", Hlp::real, Gid::none,
+         "%1/WEKKARY.HLP is not a help file, or it is damaged."},
         {"the collection is not one", Hlp::real, Gid::garbage,
          "%1/WEKKARY.HLP is not a help file, or it is damaged."},
     };
@@ -273,7 +275,8 @@ TEST(QtHelpEngineFaultsTest, MissingOrBrokenHelpFilesAreReportedAndRefused) {
                 ASSERT_TRUE(QFile::copy(built + "/" + name, target));
                 QFile copy(target);
                 ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
-                ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+                ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addDays(1),
+                                             QFileDevice::FileModificationTime));
                 return;
             }
             QFile file(target);
@@ -291,7 +294,9 @@ TEST(QtHelpEngineFaultsTest, MissingOrBrokenHelpFilesAreReportedAndRefused) {
         const struct {
             std::uint16_t command;
             std::uintptr_t data;
-        } requests[] = {{HELP_CONTEXT, 1}, {HELP_CONTENTS, 0}, {HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(empty)}};
+        } requests[] = {{HELP_CONTEXT, 1},
+                        {HELP_CONTENTS, 0},
+                        {HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(empty)}};
         for (const auto& r : requests)
             EXPECT_EQ(engine.WinHelp(nullptr, kHelpFile, r.command, r.data), c.message == nullptr)
                 << c.why << " " << r.command;
