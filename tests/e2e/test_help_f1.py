@@ -1,6 +1,7 @@
 """Help on a real desktop (Xvfb + openbox): nothing of the help file is opened
-before the first request; F1 in the clock window maps the help window at the
-clock window's topic while the clock keeps ticking; Help > Contents and
+before the first request; F1 in the open system menu asks for nothing; F1 in
+the clock window maps the help window at the clock window's topic while the
+clock keeps ticking; Help > Contents and
 Help > Search re-use that one window; F1 inside the help window asks for
 nothing; the program still ends normally."""
 
@@ -65,6 +66,17 @@ def main():
         check(wait_until(lambda: len(ticks(app)) >= 2, 5), "the clock does not tick")
         check(open_help_files(app.pid) == [], "help files open before any request: %s" % open_help_files(app.pid))
         rss_before = resident_kb(app.pid)
+
+        # F1 while the clock window's system menu (the window manager's) is
+        # open asks for nothing.
+        d.key(clock, "alt+space")
+        time.sleep(0.5)
+        d.key(None, "F1")
+        time.sleep(0.7)
+        d.key(None, "Escape")
+        time.sleep(0.3)
+        check(help_windows(d) == [], "F1 in the system menu showed help: %s" % help_windows(d))
+        check(open_help_files(app.pid) == [], "F1 in the system menu opened the help file")
 
         started = time.monotonic()
         d.key(clock, "F1")
