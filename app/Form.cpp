@@ -61,6 +61,9 @@ void TForm::Show() {
         SetPosition(TPosition::poDesigned);
         ApplyShowState(windowState_, windowState_ != TWindowState::wsMinimized);
     }
+    // Activating an iconified window would restore it on X11; it stays an icon.
+    if (windowState_ == TWindowState::wsMinimized)
+        return;
     raise();
     activateWindow();
 }

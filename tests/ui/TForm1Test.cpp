@@ -15,6 +15,7 @@
 #include "TForm1.h"
 #include "TLabel.h"
 #include "TestServices.h"
+#include "AlarmTable.h"
 #include "TimeText.h"
 
 namespace {
@@ -188,6 +189,25 @@ TEST(TForm1Test, LabelGrowsAndShrinksAtItsRightEdgeAndATooWideTextIsCutOff) {
         EXPECT_EQ(Form1->ClientArea()->size(), client);
         EXPECT_EQ(Form1->size(), window);
     });
+}
+
+TEST(TForm1Test, AnAmpersandInTheClockTextIsDrawnAsAMnemonicAndComparedUnchanged) {
+    Program program;
+    program.services.profile.Set("intl", "sTime", "&");
+    program.clock.Set(kMorning);
+    ClearAllAlarmSlots();
+    program.Run([&](TApplication&) {
+        SetAlarmSlot(1, "10&00&00 AM");  // as the alarm dialog stores it, upper-cased here
+        program.clock.Set(kMorning + 1);
+        program.Tick();
+        const QString caption = Form1->Label1->Caption();
+        EXPECT_EQ(caption, "10&00&00 am") << "the label holds the clock text itself";
+        const TLabel::DrawnText drawn = TLabel::Drawn(caption, Form1->Label1->ShowAccelChar());
+        EXPECT_EQ(drawn.text, "100000 am") << "each \"&\" is not drawn";
+        EXPECT_EQ(drawn.underlined, (QVector<int>{2, 4})) << "and underlines the character after it";
+        EXPECT_EQ(program.services.sound.Levels().size(), 100u) << "the alarm check saw the text with its \"&\"";
+    });
+    ClearAllAlarmSlots();
 }
 
 }  // namespace
