@@ -8,6 +8,8 @@
 
 #include "AlarmTable.h"
 #include "F1Handling.h"
+#include "FormLoading.h"
+#include "LayoutLoader.h"
 #include "QtInput.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
@@ -423,6 +425,39 @@ TEST(BtnRightDlgTest, SetAlarmsWhileOpenOnlyBringsItToTheFront) {
             dialogs += qobject_cast<TBtnRightDlg*>(widget) != nullptr;
         EXPECT_EQ(dialogs, 1);
     });
+}
+
+// At 144 dpi the dialog's own layout grows by half: places, sizes, the
+// pictures and their margin; the caption still centres right of the picture.
+TEST(BtnRightDlgTest, LayoutGrowsByHalfAt144Dpi) {
+    HandlerRegistry handlers;
+    for (const char* name : {"FormCreate", "OKBtnClick", "CancelBtnClick", "Button1Click"})
+        handlers.insert(name, [](QObject*) {});
+    FakeTimerService timers;
+    auto form = LoadForm(ReadLayoutResource(TBtnRightDlg::LayoutResource), handlers, &timers, 144);
+    const double scale = form->ClientArea()->width() / 388.0;
+    ASSERT_NEAR(scale, 1.5, 0.02);
+    struct Row {
+        const char* name;
+        QRect designed;
+    };
+    const Row rows[] = {
+        {"Bevel1", {8, 8, 281, 145}},   {"Label3", {16, 72, 78, 13}},  {"Edit5", {104, 120, 177, 20}},
+        {"OKBtn", {300, 8, 77, 27}},    {"HelpBtn", {300, 72, 77, 27}}, {"Button1", {300, 104, 77, 27}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QRect at = form->Component<QWidget>(row.name).geometry();
+        EXPECT_NEAR(at.x(), row.designed.x() * scale, 1);
+        EXPECT_NEAR(at.y(), row.designed.y() * scale, 1);
+        EXPECT_NEAR(at.width(), row.designed.width() * scale, 1);
+        EXPECT_NEAR(at.height(), row.designed.height() * scale, 1);
+    }
+    auto& ok = form->Component<TBitBtn>("OKBtn");
+    EXPECT_EQ(ok.Glyph().size(), QSize(27, 27));
+    EXPECT_EQ(ok.GlyphRect().topLeft(), QPoint(3, (ok.height() - 27) / 2));
+    const QRect caption = ok.CaptionRect();
+    EXPECT_LE(std::abs((caption.left() - ok.GlyphRect().right() - 1) - (ok.width() - caption.right() - 1)), 1);
 }
 
 }  // namespace
