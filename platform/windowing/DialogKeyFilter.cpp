@@ -78,11 +78,10 @@ void DialogKeyFilter::ApplyTabOrder(QWidget& window) {
 
 std::vector<QWidget*> DialogKeyFilter::Controls() const {
     std::vector<QWidget*> controls;
+    // The focus chain is a ring through the window itself.
     for (QWidget* w = window_.nextInFocusChain(); w && w != &window_; w = w->nextInFocusChain()) {
         if (w->window() == &window_ && Focusable(*w))
             controls.push_back(w);
-        if (controls.size() > 10000)
-            break;
     }
     return controls;
 }

@@ -30,17 +30,20 @@ bool FocusMemoryFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FocusMemoryFilter::Restore() {
+    // A remembered control that has been destroyed is forgotten.
     if (!remembered_)
         memory_.Forget(memory_.Remembered());
     QWidget* active = activeControl_ ? activeControl_() : nullptr;
-    const auto canFocus = [this, active](FocusMemory::ControlId id) {
-        QWidget* widget = id == remembered_.data() ? remembered_.data() : (id == active ? active : nullptr);
+    const auto widgetOf = [this, active](FocusMemory::ControlId id) -> QWidget* {
+        if (id && id == remembered_.data())
+            return remembered_.data();
+        return id && id == active ? active : nullptr;
+    };
+    const auto canFocus = [this, &widgetOf](FocusMemory::ControlId id) {
+        QWidget* widget = widgetOf(id);
         return widget && widget->window() == &window_ && widget->isEnabled() && widget->isVisible() &&
                widget->focusPolicy() != Qt::NoFocus;
     };
-    const FocusMemory::ControlId chosen = memory_.OnActivate(active, canFocus);
-    if (!chosen)
-        return;
-    QWidget* target = chosen == remembered_.data() ? remembered_.data() : active;
-    target->setFocus(Qt::ActiveWindowFocusReason);
+    if (QWidget* target = widgetOf(memory_.OnActivate(active, canFocus)))
+        target->setFocus(Qt::ActiveWindowFocusReason);
 }
