@@ -23,6 +23,11 @@ def expected_text(ms, fmt):
 def check_window(d, app):
     wid = d.wait_window("Dovrenix")
     check(wait_until(lambda: len(app.ticks()) >= 1, 5), "no tick within 5 s")
+    # The window manager frames the window after it maps; compare with a tick
+    # that comes after the frame is in place.
+    wait_until(lambda: d.frame_extents(wid) != (0, 0, 0, 0), 5)
+    seen = len(app.ticks())
+    check(wait_until(lambda: len(app.ticks()) > seen, 3), "the clock stopped ticking")
     geometry = d.geometry(wid)
     outer_x, outer_y = geometry["outer"][:2]
     check((outer_x, outer_y) == (200, 99), "outer top-left is %r, not (200, 99)" % ((outer_x, outer_y),))
