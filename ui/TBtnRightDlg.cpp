@@ -47,9 +47,8 @@ void TBtnRightDlg::Loaded() {
     // Enter, Esc, the mnemonics and the arrows between buttons; an Alt+letter
     // nothing here answers to goes to the clock window's menu.
     TApplication* application = Owner();
-    DialogKeyFilter::Install(*this, [application]() -> QWidget* {
-        return application ? application->MainForm() : nullptr;
-    });
+    DialogKeyFilter::Install(
+        *this, [application]() -> QWidget* { return application ? application->MainForm() : nullptr; });
     FocusMemoryFilter::Install(*this, [this]() -> QWidget* { return OKBtn; });
 }
 
@@ -80,7 +79,6 @@ void TBtnRightDlg::CancelBtnClick(QObject*) {
 }
 
 void TBtnRightDlg::Button1Click(QObject*) {
-    for (TEdit* field : Fields())
-        field->clear();
+    for (TEdit* field : Fields()) field->clear();
     ClearAllAlarmSlots();
 }

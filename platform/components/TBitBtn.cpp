@@ -10,14 +10,14 @@ namespace {
 
 const char* GlyphName(TBitBtnKind kind) {
     switch (kind) {
-    case TBitBtnKind::bkOK:
-        return "ok";
-    case TBitBtnKind::bkCancel:
-        return "cancel";
-    case TBitBtnKind::bkHelp:
-        return "help";
-    case TBitBtnKind::bkCustom:
-        return nullptr;
+        case TBitBtnKind::bkOK:
+            return "ok";
+        case TBitBtnKind::bkCancel:
+            return "cancel";
+        case TBitBtnKind::bkHelp:
+            return "help";
+        case TBitBtnKind::bkCustom:
+            return nullptr;
     }
     return nullptr;
 }
@@ -43,14 +43,14 @@ TBitBtn::TBitBtn(QWidget* parent) : TButton(parent) {}
 
 QString TBitBtn::KindCaption(TBitBtnKind kind) {
     switch (kind) {
-    case TBitBtnKind::bkOK:
-        return QStringLiteral("OK");
-    case TBitBtnKind::bkCancel:
-        return QStringLiteral("Cancel");
-    case TBitBtnKind::bkHelp:
-        return QStringLiteral("&Help");
-    case TBitBtnKind::bkCustom:
-        return {};
+        case TBitBtnKind::bkOK:
+            return QStringLiteral("OK");
+        case TBitBtnKind::bkCancel:
+            return QStringLiteral("Cancel");
+        case TBitBtnKind::bkHelp:
+            return QStringLiteral("&Help");
+        case TBitBtnKind::bkCustom:
+            return {};
     }
     return {};
 }
@@ -112,7 +112,8 @@ TBitBtn::Arrangement TBitBtn::Arrange(QSize face, QSize glyph, QSize caption, in
         glyphLeft = Centred(0, face.width(), glyph.width() + gap + caption.width());
     }
     const int glyphRight = glyphLeft + glyph.width();
-    const int captionLeft = spacing < 0 ? Centred(glyphRight, face.width(), caption.width()) : glyphRight + spacing;
+    const int captionLeft =
+        spacing < 0 ? Centred(glyphRight, face.width(), caption.width()) : glyphRight + spacing;
 
     Arrangement result;
     result.glyph = QRect(QPoint(glyphLeft, (face.height() - glyph.height()) / 2), glyph);
@@ -123,8 +124,8 @@ TBitBtn::Arrangement TBitBtn::Arrange(QSize face, QSize glyph, QSize caption, in
 TBitBtn::Arrangement TBitBtn::Current() const {
     const int margin = margin_ < 0 ? margin_ : static_cast<int>(std::lround(margin_ * scale_));
     const int spacing = spacing_ < 0 ? spacing_ : static_cast<int>(std::lround(spacing_ * scale_));
-    return Arrange(size(), glyph_.isNull() ? QSize() : glyph_.deviceIndependentSize().toSize(), CaptionSize(), margin,
-                   spacing);
+    return Arrange(size(), glyph_.isNull() ? QSize() : glyph_.deviceIndependentSize().toSize(), CaptionSize(),
+                   margin, spacing);
 }
 
 QRect TBitBtn::GlyphRect() const {

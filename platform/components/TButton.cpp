@@ -104,8 +104,8 @@ void TButton::PaintFace(QPainter& painter, QPoint shift) {
 }
 
 void TButton::PaintCaption(QPainter& painter, const QRect& rect) {
-    style()->drawItemText(&painter, rect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, palette(),
-                          isEnabled(), caption_, QPalette::ButtonText);
+    style()->drawItemText(&painter, rect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine,
+                          palette(), isEnabled(), caption_, QPalette::ButtonText);
 }
 
 void TButton::Pressed() {

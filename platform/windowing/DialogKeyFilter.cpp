@@ -72,8 +72,7 @@ void DialogKeyFilter::ApplyTabOrder(QWidget& window) {
     std::stable_sort(ordered.begin(), ordered.end(), [](QWidget* a, QWidget* b) {
         return a->property("TabOrder").toInt() < b->property("TabOrder").toInt();
     });
-    for (std::size_t i = 1; i < ordered.size(); ++i)
-        QWidget::setTabOrder(ordered[i - 1], ordered[i]);
+    for (std::size_t i = 1; i < ordered.size(); ++i) QWidget::setTabOrder(ordered[i - 1], ordered[i]);
 }
 
 std::vector<QWidget*> DialogKeyFilter::Controls() const {
@@ -89,36 +88,37 @@ std::vector<QWidget*> DialogKeyFilter::Controls() const {
 DialogKeys::Press DialogKeyFilter::ToPress(const QKeyEvent& event) {
     DialogKeys::Press press;
     const Qt::KeyboardModifiers m = event.modifiers();
-    press.modifiers = {(m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0, (m & Qt::AltModifier) != 0};
+    press.modifiers = {(m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0,
+                       (m & Qt::AltModifier) != 0};
     const int key = event.key();
     switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        press.key = DialogKeys::Key::Enter;
-        return press;
-    case Qt::Key_Escape:
-        press.key = DialogKeys::Key::Escape;
-        return press;
-    case Qt::Key_Left:
-        press.key = DialogKeys::Key::Left;
-        return press;
-    case Qt::Key_Right:
-        press.key = DialogKeys::Key::Right;
-        return press;
-    case Qt::Key_Up:
-        press.key = DialogKeys::Key::Up;
-        return press;
-    case Qt::Key_Down:
-        press.key = DialogKeys::Key::Down;
-        return press;
-    case Qt::Key_Space:
-        press.key = DialogKeys::Key::Space;
-        return press;
-    case Qt::Key_Minus:
-        press.key = DialogKeys::Key::Minus;
-        return press;
-    default:
-        break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            press.key = DialogKeys::Key::Enter;
+            return press;
+        case Qt::Key_Escape:
+            press.key = DialogKeys::Key::Escape;
+            return press;
+        case Qt::Key_Left:
+            press.key = DialogKeys::Key::Left;
+            return press;
+        case Qt::Key_Right:
+            press.key = DialogKeys::Key::Right;
+            return press;
+        case Qt::Key_Up:
+            press.key = DialogKeys::Key::Up;
+            return press;
+        case Qt::Key_Down:
+            press.key = DialogKeys::Key::Down;
+            return press;
+        case Qt::Key_Space:
+            press.key = DialogKeys::Key::Space;
+            return press;
+        case Qt::Key_Minus:
+            press.key = DialogKeys::Key::Minus;
+            return press;
+        default:
+            break;
     }
     // Letters and digits by their key, so that Alt and Shift do not change
     // what is matched; anything else printable by its text.
@@ -151,8 +151,7 @@ bool DialogKeyFilter::HandleKey(const QKeyEvent& event) {
     const std::vector<QWidget*> controls = Controls();
     std::vector<DialogKeys::Control> described;
     described.reserve(controls.size());
-    for (QWidget* control : controls)
-        described.push_back(Describe(*control, window_));
+    for (QWidget* control : controls) described.push_back(Describe(*control, window_));
 
     std::optional<std::size_t> focused;
     if (auto it = std::find(controls.begin(), controls.end(), window_.focusWidget()); it != controls.end())
@@ -164,21 +163,21 @@ bool DialogKeyFilter::HandleKey(const QKeyEvent& event) {
 
     const DialogKeys::Decision decision = DialogKeys::Decide(press, described, focused, menuAvailable);
     switch (decision.action) {
-    case DialogKeys::Action::None:
-        return false;
-    case DialogKeys::Action::Swallow:
-        return true;
-    case DialogKeys::Action::Click:
-        if (auto* button = qobject_cast<QAbstractButton*>(controls[decision.control]))
-            button->click();
-        return true;
-    case DialogKeys::Action::FocusNext:
-    case DialogKeys::Action::FocusPrevious:
-        MoveFocus(controls, focused, decision.action == DialogKeys::Action::FocusNext);
-        return true;
-    case DialogKeys::Action::HandToMenu:
-        HandToMenu(QChar(press.character));
-        return true;
+        case DialogKeys::Action::None:
+            return false;
+        case DialogKeys::Action::Swallow:
+            return true;
+        case DialogKeys::Action::Click:
+            if (auto* button = qobject_cast<QAbstractButton*>(controls[decision.control]))
+                button->click();
+            return true;
+        case DialogKeys::Action::FocusNext:
+        case DialogKeys::Action::FocusPrevious:
+            MoveFocus(controls, focused, decision.action == DialogKeys::Action::FocusNext);
+            return true;
+        case DialogKeys::Action::HandToMenu:
+            HandToMenu(QChar(press.character));
+            return true;
     }
     return false;
 }

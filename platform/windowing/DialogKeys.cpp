@@ -69,30 +69,30 @@ Decision DialogKeys::Decide(const Press& press, const std::vector<Control>& cont
     const Modifiers& m = press.modifiers;
 
     switch (press.key) {
-    case Key::Enter:
-        return NoModifiers(m) ? DecideEnter(controls, focused) : Decision{};
-    case Key::Escape:
-        return NoModifiers(m) ? DecideEscape(controls) : Decision{};
-    case Key::Right:
-    case Key::Down:
-        return onButton && !m.ctrl && !m.alt ? Decision{Action::FocusNext, 0} : Decision{};
-    case Key::Left:
-    case Key::Up:
-        return onButton && !m.ctrl && !m.alt ? Decision{Action::FocusPrevious, 0} : Decision{};
-    case Key::Character:
-        if (m.ctrl)
+        case Key::Enter:
+            return NoModifiers(m) ? DecideEnter(controls, focused) : Decision{};
+        case Key::Escape:
+            return NoModifiers(m) ? DecideEscape(controls) : Decision{};
+        case Key::Right:
+        case Key::Down:
+            return onButton && !m.ctrl && !m.alt ? Decision{Action::FocusNext, 0} : Decision{};
+        case Key::Left:
+        case Key::Up:
+            return onButton && !m.ctrl && !m.alt ? Decision{Action::FocusPrevious, 0} : Decision{};
+        case Key::Character:
+            if (m.ctrl)
+                return {};
+            if (m.alt)
+                return DecideAltCharacter(press, controls, menuWindowAvailable);
+            if (!onButton)
+                return {};
+            if (auto index = FindMnemonic(controls, press.character))
+                return Click(*index);
             return {};
-        if (m.alt)
-            return DecideAltCharacter(press, controls, menuWindowAvailable);
-        if (!onButton)
+        case Key::Space:
+        case Key::Minus:
+        case Key::Other:
             return {};
-        if (auto index = FindMnemonic(controls, press.character))
-            return Click(*index);
-        return {};
-    case Key::Space:
-    case Key::Minus:
-    case Key::Other:
-        return {};
     }
     return {};
 }

@@ -134,9 +134,19 @@ TEST(TBitBtn, ArrangeFollowsMarginAndSpacing) {
     };
     const QSize face(77, 27), caption(20, 13);
     const Row rows[] = {
-        {"margin_2_spacing_centres_caption", 2, -1, {18, 18}, {2, 4, 18, 18}, {20 + (57 - 20) / 2, 7, 20, 13}},
+        {"margin_2_spacing_centres_caption",
+         2,
+         -1,
+         {18, 18},
+         {2, 4, 18, 18},
+         {20 + (57 - 20) / 2, 7, 20, 13}},
         {"margin_2_spacing_4", 2, 4, {18, 18}, {2, 4, 18, 18}, {24, 7, 20, 13}},
-        {"centred_block_spacing_4", -1, 4, {18, 18}, {(77 - 42) / 2, 4, 18, 18}, {(77 - 42) / 2 + 22, 7, 20, 13}},
+        {"centred_block_spacing_4",
+         -1,
+         4,
+         {18, 18},
+         {(77 - 42) / 2, 4, 18, 18},
+         {(77 - 42) / 2 + 22, 7, 20, 13}},
         {"no_picture_centres_caption", 2, -1, {}, {2, 13, 0, 0}, {2 + (75 - 20) / 2, 7, 20, 13}},
     };
     for (const Row& row : rows) {
@@ -205,7 +215,7 @@ TEST(TButton, MnemonicAndShownText) {
         QChar mnemonic;
     };
     const Row rows[] = {
-        {"Clear &All", "Clear All", 'a'}, {"&Help", "Help", 'h'},   {"OK", "OK", QChar()},
+        {"Clear &All", "Clear All", 'a'},        {"&Help", "Help", 'h'}, {"OK", "OK", QChar()},
         {"Fish && &Chips", "Fish & Chips", 'c'}, {"&&x", "&x", QChar()}, {"end&", "end&", QChar()},
     };
     for (const Row& row : rows) {
@@ -323,7 +333,8 @@ TEST(TBevel, LoweredFrameIsShadowWithHighlightBelowRight) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.style);
         const std::string text = std::string(R"({"kind": "TBevel", "name": "Bevel1", "properties": {"Left": 8,
-            "Top": 8, "Width": 40, "Height": 30, "Shape": "bsFrame", "Style": ")") + row.style + "\"}}";
+            "Top": 8, "Width": 40, "Height": 30, "Shape": "bsFrame", "Style": ")") +
+                                 row.style + "\"}}";
         auto built = Build(text.c_str());
         auto& bevel = Find<TBevel>(*built, "Bevel1");
         EXPECT_EQ(bevel.geometry(), QRect(8, 8, 40, 30));

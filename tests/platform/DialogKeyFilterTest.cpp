@@ -247,7 +247,8 @@ TEST(FocusMemoryFilter, FirstShowingFocusesActiveControlThenTheLastFocusedOne) {
         std::function<void()> back;
     };
     const Step steps[] = {
-        {"another_window_activated", [&] { qt_input::Activate(other); }, [&] { qt_input::Activate(*d.window); }},
+        {"another_window_activated", [&] { qt_input::Activate(other); },
+         [&] { qt_input::Activate(*d.window); }},
         // Hiding hands the activation on to another window, as the form's hide does.
         {"hidden_and_shown",
          [&] {

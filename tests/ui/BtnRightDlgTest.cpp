@@ -34,18 +34,17 @@ using Slots = std::array<std::string, 5>;
 
 Slots ReadSlots() {
     Slots values;
-    for (int k = 1; k <= 5; ++k)
-        values[k - 1] = ReadAlarmSlot(k);
+    for (int k = 1; k <= 5; ++k) values[k - 1] = ReadAlarmSlot(k);
     return values;
 }
 
 void WriteSlots(const Slots& values) {
-    for (int k = 1; k <= 5; ++k)
-        SetAlarmSlot(k, values[k - 1]);
+    for (int k = 1; k <= 5; ++k) SetAlarmSlot(k, values[k - 1]);
 }
 
 std::array<TEdit*, 5> Fields() {
-    return {BtnRightDlg->Edit1, BtnRightDlg->Edit2, BtnRightDlg->Edit3, BtnRightDlg->Edit4, BtnRightDlg->Edit5};
+    return {BtnRightDlg->Edit1, BtnRightDlg->Edit2, BtnRightDlg->Edit3, BtnRightDlg->Edit4,
+            BtnRightDlg->Edit5};
 }
 
 struct Program {
@@ -147,8 +146,7 @@ TEST(BtnRightDlgTest, OkReadsEachFieldIntoItsSlotUntilTheFirstBadOne) {
     const std::string x300(300, 'x');
     const std::string paddedTime = "7:30" + std::string(251, ' ') + "x";  // the x lies past the cut
     std::string e200;
-    for (int i = 0; i < 200; ++i)
-        e200 += "\xC3\xA9";  // é, two bytes each
+    for (int i = 0; i < 200; ++i) e200 += "\xC3\xA9";  // é, two bytes each
     struct Row {
         const char* name;
         Slots fields;
@@ -157,18 +155,26 @@ TEST(BtnRightDlgTest, OkReadsEachFieldIntoItsSlotUntilTheFirstBadOne) {
     };
     const Row rows[] = {
         {"all_empty_unsets_every_slot", {"", "", "", "", ""}, {"", "", "", "", ""}, ""},
-        {"seven_thirty_is_stored_as_clock_text", {"7:30", "", "", "", ""}, {"7:30:00 am", "", "", "", ""}, ""},
-        {"two_equal_times_are_both_stored", {"7:30", "07:30:00", "", "", ""}, {"7:30:00 am", "7:30:00 am", "", "", ""},
+        {"seven_thirty_is_stored_as_clock_text",
+         {"7:30", "", "", "", ""},
+         {"7:30:00 am", "", "", "", ""},
          ""},
-        {"bad_field_3_between_good_ones", {"7:30", "19:45", "abc", "9:00", ""},
-         {"7:30:00 am", "7:45:00 pm", old[2], old[3], old[4]}, "'abc' is not a valid time."},
+        {"two_equal_times_are_both_stored",
+         {"7:30", "07:30:00", "", "", ""},
+         {"7:30:00 am", "7:30:00 am", "", "", ""},
+         ""},
+        {"bad_field_3_between_good_ones",
+         {"7:30", "19:45", "abc", "9:00", ""},
+         {"7:30:00 am", "7:45:00 pm", old[2], old[3], old[4]},
+         "'abc' is not a valid time."},
         {"bad_field_1_changes_nothing", {"25:00", "7:30", "", "", ""}, old, "'25:00' is not a valid time."},
         {"blank_only_field_is_reported_and_kept", {"   ", "", "", "", ""}, old, "'   ' is not a valid time."},
         {"only_255_characters_are_read", {paddedTime, "", "", "", ""}, {"7:30:00 am", "", "", "", ""}, ""},
         {"long_bad_text_cut_in_the_message", {x300, "", "", "", ""}, old, "'" + std::string(254, 'x') + "."},
-        {"utf8_cut_on_a_character_boundary", {e200, "", "", "", ""}, old,
-         "'" + e200.substr(0, 254) + "."},
-        {"markup_is_shown_literally", {"", "<b>x</b> &y", "", "", ""}, {"", old[1], old[2], old[3], old[4]},
+        {"utf8_cut_on_a_character_boundary", {e200, "", "", "", ""}, old, "'" + e200.substr(0, 254) + "."},
+        {"markup_is_shown_literally",
+         {"", "<b>x</b> &y", "", "", ""},
+         {"", old[1], old[2], old[3], old[4]},
          "'<b>x</b> &y' is not a valid time."},
     };
     for (const Row& row : rows) {
@@ -177,8 +183,7 @@ TEST(BtnRightDlgTest, OkReadsEachFieldIntoItsSlotUntilTheFirstBadOne) {
         program.Run([&](TApplication& app) {
             WriteSlots(old);
             ASSERT_TRUE(ShowDialog());
-            for (int k = 0; k < 5; ++k)
-                Fields()[k]->setText(QString::fromStdString(row.fields[k]));
+            for (int k = 0; k < 5; ++k) Fields()[k]->setText(QString::fromStdString(row.fields[k]));
             qt_input::Click(BtnRightDlg->OKBtn);
 
             EXPECT_EQ(ReadSlots(), row.expected);
@@ -262,12 +267,10 @@ TEST(BtnRightDlgTest, ClearAllEmptiesFieldsAndSlotsAtOnceEvenBeforeCancel) {
     program.Run([&](TApplication&) {
         WriteSlots({"1:00:00 am", "2:00:00 am", "", "", "5:00:00 pm"});
         ASSERT_TRUE(ShowDialog());
-        for (TEdit* field : Fields())
-            field->setText("9:00");
+        for (TEdit* field : Fields()) field->setText("9:00");
         BtnRightDlg->Edit4->setFocus(Qt::TabFocusReason);
         KeyClick(BtnRightDlg->Edit4, Qt::Key_A, Qt::AltModifier);
-        for (TEdit* field : Fields())
-            EXPECT_EQ(field->text(), "");
+        for (TEdit* field : Fields()) EXPECT_EQ(field->text(), "");
         EXPECT_EQ(ReadSlots(), (Slots{"", "", "", "", ""}));
         EXPECT_TRUE(BtnRightDlg->isVisible());
         EXPECT_EQ(Focused(), "Edit4");
@@ -288,8 +291,9 @@ TEST(BtnRightDlgTest, HelpButtonAndF1EverywhereAskForContextTwo) {
         qt_input::Click(BtnRightDlg->HelpBtn);
         std::vector<QWidget*> targets = {BtnRightDlg->HelpBtn};
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 BtnRightDlg->Edit1, BtnRightDlg->Edit2, BtnRightDlg->Edit3, BtnRightDlg->Edit4, BtnRightDlg->Edit5,
-                 BtnRightDlg->OKBtn, BtnRightDlg->CancelBtn, BtnRightDlg->HelpBtn, BtnRightDlg->Button1}) {
+                 BtnRightDlg->Edit1, BtnRightDlg->Edit2, BtnRightDlg->Edit3, BtnRightDlg->Edit4,
+                 BtnRightDlg->Edit5, BtnRightDlg->OKBtn, BtnRightDlg->CancelBtn, BtnRightDlg->HelpBtn,
+                 BtnRightDlg->Button1}) {
             control->setFocus(Qt::TabFocusReason);
             KeyClick(control, Qt::Key_F1);
             targets.push_back(control);
@@ -351,30 +355,30 @@ TEST(BtnRightDlgTest, KeyboardTable) {
             const bool open = BtnRightDlg->isVisible();
             const std::size_t helpCalls = program.services.help.Calls().size();
             switch (row.result) {
-            case Result::Accepted:
-                EXPECT_FALSE(open);
-                EXPECT_EQ(ReadSlots(), (Slots{"7:30:00 am", "", "", "", ""}));
-                break;
-            case Result::Cancelled:
-                EXPECT_FALSE(open);
-                EXPECT_EQ(ReadSlots(), old);
-                EXPECT_EQ(BtnRightDlg->Edit1->text(), "7:30");
-                break;
-            case Result::Cleared:
-                EXPECT_TRUE(open);
-                EXPECT_EQ(ReadSlots(), (Slots{"", "", "", "", ""}));
-                EXPECT_EQ(BtnRightDlg->Edit1->text(), "");
-                break;
-            case Result::Help:
-                EXPECT_TRUE(open);
-                EXPECT_EQ(helpCalls, 1u);
-                EXPECT_EQ(ReadSlots(), old);
-                break;
-            case Result::Nothing:
-                EXPECT_TRUE(open);
-                EXPECT_EQ(helpCalls, 0u);
-                EXPECT_EQ(ReadSlots(), old);
-                break;
+                case Result::Accepted:
+                    EXPECT_FALSE(open);
+                    EXPECT_EQ(ReadSlots(), (Slots{"7:30:00 am", "", "", "", ""}));
+                    break;
+                case Result::Cancelled:
+                    EXPECT_FALSE(open);
+                    EXPECT_EQ(ReadSlots(), old);
+                    EXPECT_EQ(BtnRightDlg->Edit1->text(), "7:30");
+                    break;
+                case Result::Cleared:
+                    EXPECT_TRUE(open);
+                    EXPECT_EQ(ReadSlots(), (Slots{"", "", "", "", ""}));
+                    EXPECT_EQ(BtnRightDlg->Edit1->text(), "");
+                    break;
+                case Result::Help:
+                    EXPECT_TRUE(open);
+                    EXPECT_EQ(helpCalls, 1u);
+                    EXPECT_EQ(ReadSlots(), old);
+                    break;
+                case Result::Nothing:
+                    EXPECT_TRUE(open);
+                    EXPECT_EQ(helpCalls, 0u);
+                    EXPECT_EQ(ReadSlots(), old);
+                    break;
             }
             EXPECT_TRUE(program.services.messageBox.calls.empty());
         });
@@ -442,8 +446,8 @@ TEST(BtnRightDlgTest, LayoutGrowsByHalfAt144Dpi) {
         QRect designed;
     };
     const Row rows[] = {
-        {"Bevel1", {8, 8, 281, 145}},   {"Label3", {16, 72, 78, 13}},  {"Edit5", {104, 120, 177, 20}},
-        {"OKBtn", {300, 8, 77, 27}},    {"HelpBtn", {300, 72, 77, 27}}, {"Button1", {300, 104, 77, 27}},
+        {"Bevel1", {8, 8, 281, 145}}, {"Label3", {16, 72, 78, 13}},   {"Edit5", {104, 120, 177, 20}},
+        {"OKBtn", {300, 8, 77, 27}},  {"HelpBtn", {300, 72, 77, 27}}, {"Button1", {300, 104, 77, 27}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -457,7 +461,8 @@ TEST(BtnRightDlgTest, LayoutGrowsByHalfAt144Dpi) {
     EXPECT_EQ(ok.Glyph().size(), QSize(27, 27));
     EXPECT_EQ(ok.GlyphRect().topLeft(), QPoint(3, (ok.height() - 27) / 2));
     const QRect caption = ok.CaptionRect();
-    EXPECT_LE(std::abs((caption.left() - ok.GlyphRect().right() - 1) - (ok.width() - caption.right() - 1)), 1);
+    EXPECT_LE(std::abs((caption.left() - ok.GlyphRect().right() - 1) - (ok.width() - caption.right() - 1)),
+              1);
 }
 
 }  // namespace
