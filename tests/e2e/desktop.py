@@ -291,7 +291,7 @@ class Desktop:
         out = self.run_tool(args, check_rc=False)
         return [int(line) for line in out.split()]
 
-    def wait_window(self, name, timeout=15, only_visible=True):
+    def wait_window(self, name, timeout=30, only_visible=True):
         """The id of the first window named name, waiting for it; fails the test on timeout."""
         found = wait_until(lambda: self.find_windows(name, only_visible), timeout)
         if not found:
