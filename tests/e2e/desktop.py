@@ -142,6 +142,7 @@ class Desktop:
         self.faketime_file = None
         self.recorder = None
         self.recording_path = None
+        self.last_app = None
 
     # -- lifetime ---------------------------------------------------------
     def __enter__(self):
@@ -266,7 +267,8 @@ class Desktop:
         stdout_path = os.path.join(self.tmp, "stdout-%d.txt" % n)
         with open(stderr_path, "wb") as err, open(stdout_path, "wb") as out:
             proc = self._spawn([program or binary()] + list(args or []), env=run_env, stdout=out, stderr=err)
-        return App(proc, stderr_path, stdout_path)
+        self.last_app = App(proc, stderr_path, stdout_path)
+        return self.last_app
 
     def set_faketime(self, stamp):
         """Rewrites the timestamp file: the faked clock steps at once."""
@@ -295,7 +297,11 @@ class Desktop:
         """The id of the first window named name, waiting for it; fails the test on timeout."""
         found = wait_until(lambda: self.find_windows(name, only_visible), timeout)
         if not found:
-            fail("no window named %r appeared within %s s" % (name, timeout))
+            detail = ""
+            if self.last_app is not None:
+                detail = "; program exit code %r, stderr:\n%s" % (self.last_app.proc.poll(),
+                                                                  self.last_app.stderr()[-2000:])
+            fail("no window named %r appeared within %s s%s" % (name, timeout, detail))
         return found[0]
 
     def mapped_windows(self):
