@@ -15,7 +15,17 @@ def open_dialog(d, clock):
     d.key(clock, "alt+f", "s")
     found = wait_until(lambda: d.find_windows(DIALOG), 10)
     check(found, "File > Set Alarms showed no dialog")
-    return found[0]
+    dialog = found[0]
+    check(wait_until(lambda: d.active_window() == dialog, 10), "the alarm dialog did not become active")
+    # The dialog is centred once its frame is known: wait until it stays put.
+    last = [None]
+
+    def settled():
+        now = d.geometry(dialog)["client"]
+        same, last[0] = now == last[0], now
+        return same
+    check(wait_until(settled, 5, 0.2), "the alarm dialog did not settle")
+    return dialog
 
 
 def type_into_field(d, dialog, index, text):
