@@ -99,7 +99,10 @@ def known_library_write(path, homes):
     libpulse creates its authentication cookie when the user has none yet (a
     desktop session has one already), and libcanberra keeps a lookup cache of
     event sounds, which the program could avoid by playing the sound by file
-    name instead of by event id."""
+    name instead of by event id; fontconfig brings its cache up to date when
+    fonts are newer than it (in /var/cache/fontconfig when run as root)."""
+    if path.startswith(("/var/cache/fontconfig/", os.path.join(homes["XDG_CACHE_HOME"], "fontconfig"))):
+        return "fontconfig cache"
     cookie_dir = os.path.join(homes["XDG_CONFIG_HOME"], "pulse")
     if path in (cookie_dir, os.path.join(cookie_dir, "cookie")):
         return "libpulse cookie"
@@ -205,7 +208,15 @@ def main():
                 print("note: known library write (%s): %s" % (why, path))
                 continue
             violations.append("left behind: " + path)
-        violations = [v for v in violations if not any(p in v for p, why in known.items() if why)]
+        kept = []
+        for violation in violations:
+            quoted = re.findall(r'"([^"]+)"', violation)
+            why = next((known_library_write(q, homes) for q in quoted if known_library_write(q, homes)), None)
+            if why:
+                print("note: known library write (%s): %s" % (why, violation))
+                continue
+            kept.append(violation)
+        violations = kept
         if violations:
             fail("%d violations:\n  %s" % (len(violations), "\n  ".join(violations[:40])))
     print("no file written, no foreign socket")
