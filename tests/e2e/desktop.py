@@ -227,11 +227,14 @@ class Desktop:
 
     # -- sound ------------------------------------------------------------
     def start_recording(self):
-        """Records the null sink's monitor (raw s16le, 44.1 kHz, stereo)."""
+        """Records the null sink's monitor (raw s16le, 44.1 kHz, stereo). A short
+        latency makes parec write as it goes; its default buffers about two
+        seconds, which are lost when it is stopped."""
         self.recording_path = os.path.join(self.tmp, "recording.raw")
         out = open(self.recording_path, "wb")
         self.recorder = self._spawn(["parec", "--device=nullsink.monitor", "--raw", "--format=s16le",
-                                     "--rate=44100", "--channels=2"], stdout=out, stderr=subprocess.DEVNULL)
+                                     "--rate=44100", "--channels=2", "--latency-msec=10"],
+                                    stdout=out, stderr=subprocess.DEVNULL)
         out.close()
         return self.recording_path
 

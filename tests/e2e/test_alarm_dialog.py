@@ -4,7 +4,7 @@ sink + a faked wall clock), driven by real key presses:
   - Alt+F, S opens the alarm dialog centred on the screen, OK focused;
   - Tab to the first field, type 7:30, Enter: the dialog hides and the clock
     window is active again;
-  - no beep before 07:30:00, beeps from 07:30:00 on;
+  - no beep before 07:30:00, one hundred separate beeps from 07:30:00 on;
   - the next day at the same second it rings again;
   - a bad entry shows the error box captioned "Wekkary" while
     the clock goes on ticking; Enter dismisses it and the focus is back in the
@@ -104,22 +104,17 @@ def check_ring(d, app):
     wait_tick(app, r"^0?7:29:59", 6, step)
     mark = recorded_bytes(d) / float(BYTES_PER_SECOND)
     wait_tick(app, r"^0?7:30:00", 5, step)
-    time.sleep(5)
+    # One ring is one hundred bells, each followed by a short pause: about
+    # 30 s. Wait for the hundredth, or long enough to see it is missing.
+    wait_until(lambda: len(beep_onsets(d.recording_path)) >= 100, 45, 0.5)
+    time.sleep(1)
     d.stop_recording()
     onsets = beep_onsets(d.recording_path)
     early = [o for o in onsets if o < mark]
     check(early == [], "sounds at %s s, before 07:30:00 (%.2f s)" % (early, mark))
-    print("first ring: %d separate beeps heard in the first 5 s" % len(onsets))
-    # One hundred beep requests are made (the offscreen tests count them);
-    # how many are heard as separate beeps is the sound service's pacing.
-    check(len(onsets) >= 1, "no beep at 07:30:00")
+    print("first ring: %d separate beeps" % len(onsets))
+    check(len(onsets) == 100, "the ring was heard as %d beeps, not 100" % len(onsets))
 
-    # The next day's ring is heard only once the first ring's beeps have all
-    # been played; that needs a sound service that paces them within seconds.
-    if len(onsets) < 2:
-        print("SKIP next-day ring: only %d of the first ring's beeps were heard" % len(onsets))
-        return
-    time.sleep(30)
     start_recording(d)
     step = len(app.ticks())
     d.set_faketime("@2026-12-23 07:29:58")
@@ -128,7 +123,7 @@ def check_ring(d, app):
     d.stop_recording()
     again = beep_onsets(d.recording_path)
     print("next day: %d separate beeps heard in the first 3 s" % len(again))
-    check(len(again) >= 1, "the alarm did not ring again the next day")
+    check(len(again) >= 2, "the alarm did not ring again the next day")
 
 
 def check_bad_entry(d, app, clock, place):
