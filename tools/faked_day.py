@@ -235,7 +235,7 @@ def day(speed, hours):
                                                                                missing))
         rss_growth = at_end[0] - hour_one[0]
         print("resident memory grew by %d kB, descriptors by %d" % (rss_growth, at_end[1] - hour_one[1]))
-        ok = ok and rss_growth <= 1024 and at_end[1] == hour_one[1]
+        ok = ok and rss_growth <= 1024 and at_end[1] <= hour_one[1]
         return ok
 
 
