@@ -38,8 +38,10 @@ STAMP = "%Y-%m-%d %H:%M:%S"
 
 
 def stamp(when, speed=None):
+    """A libfaketime timestamp; a rewrite keeps the last speed unless it
+    names one, so every step names its speed, x1 included."""
     text = "@" + when.strftime(STAMP)
-    return text + (" x%g" % speed if speed and speed != 1 else "")
+    return text + (" x%g" % speed if speed is not None else "")
 
 
 def beep_onsets(path):

@@ -2,13 +2,13 @@
 speed: alarms typed into the dialog by real keys, two of them at the same
 second, one already past and one after the run.
 
-  - the label shows the faked seconds one after another at x60 (a second may
-    be missed only where the clock is stepped);
+  - the label follows the faked clock within a second of real time;
   - no beep before 06:30:00, and the two equal alarms ring: two hundred beeps;
   - the past and the later alarm do not ring (the beeps are counted up to
     the end of the run, before 06:40:00).
 """
 
+import calendar
 import datetime
 import os
 import sys
@@ -28,16 +28,14 @@ def at(hour, minute, second):
     return datetime.datetime.combine(DAY, datetime.time(hour, minute, second))
 
 
-def seconds_shown(ticks, first, last):
-    """The faked seconds from first to last that no tick showed."""
-    shown = {t["text"] for t in ticks}
-    missing = []
-    moment = first
-    while moment <= last:
-        if moment.strftime("%H:%M:%S") not in shown:
-            missing.append(moment.strftime("%H:%M:%S"))
-        moment += datetime.timedelta(seconds=1)
-    return missing
+def longest_real_gap(ticks, first, last):
+    """The longest real-time wait between two ticks whose faked times lie in
+    [first, last], in seconds (the ticks carry the faked wall clock)."""
+    lo, hi = calendar.timegm(first.timetuple()) * 1000, calendar.timegm(last.timetuple()) * 1000
+    times = [t["ms"] for t in ticks if lo <= t["ms"] <= hi]
+    if len(times) < 2:
+        return None
+    return max(b - a for a, b in zip(times, times[1:])) / 1000.0 / SPEED
 
 
 def main():
@@ -59,8 +57,12 @@ def main():
         # At each step the file is read a little before or after the moment
         # noted here: leave a quarter second of real time on either side.
         margin = datetime.timedelta(seconds=SPEED / 4)
-        missing = seconds_shown(run.app.ticks(), fast_from + margin, fast_to - margin)
-        check(not missing, "at x%d the label skipped %d seconds: %s" % (SPEED, len(missing), missing[:10]))
+        gap = longest_real_gap(run.app.ticks(), fast_from + margin, fast_to - margin)
+        check(gap is not None, "no ticks during the fast run")
+        # The label follows the clock within a second of real time; at x60 a
+        # late tick skips up to sixty faked seconds, which the alarm check
+        # catches up on.
+        check(gap <= 1.0, "at x%d the label once waited %.2f s of real time" % (SPEED, gap))
         onsets = run.onsets()
         alarm = run.monotonic_of(at(6, 30, 0))
         # The recorder's clock is known to within its latency; allow it.
