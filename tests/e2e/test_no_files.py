@@ -163,8 +163,9 @@ def main():
         app = d.start(program="strace", args=["-f", "-qq", "-s", "512", "-e", "trace=%file,%network,%desc,execve",
                                               "-o", trace, program], env=env)
 
-        clock = d.wait_window("Dovrenix", 60)
-        check(wait_until(lambda: len(app.lines("tick ")) >= 3, 30), "fewer than three ticks: %r" % app.stderr()[-800:])
+        # Traced, a sanitizer build starts slowly, the more so on a loaded machine.
+        clock = d.wait_window("Dovrenix", 150)
+        check(wait_until(lambda: len(app.lines("tick ")) >= 3, 60), "fewer than three ticks: %r" % app.stderr()[-800:])
 
         d.key(clock, "alt+h", "a")
         about = d.wait_window("About", 20)
