@@ -14,31 +14,10 @@
 #include "AlarmCheck.h"
 #include "AlarmTable.h"
 #include "FakeClock.h"
+#include "TimeZoneGuard.h"
 #include "TimeText.h"
 
 namespace {
-
-class TimeZoneGuard {
-public:
-    explicit TimeZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            saved_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZoneGuard() {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    TimeZoneGuard(const TimeZoneGuard&) = delete;
-    TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
-
-private:
-    std::optional<std::string> saved_;
-};
 
 // Notes the wall-clock second of the tick in which each ring happened, and
 // that every ring made exactly one restore and one hundred requests of level 1.

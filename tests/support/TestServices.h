@@ -16,6 +16,7 @@
 #include "RecordingHelpEngine.h"
 #include "RecordingMessageBox.h"
 #include "RecordingSound.h"
+#include "TimeZoneGuard.h"
 
 // Every service of the program as a test double, and the Services that point at them.
 struct TestServices {
@@ -36,30 +37,6 @@ struct TestServices {
         s.profile = &profile;
         return s;
     }
-};
-
-// Pins the process time zone for the life of the guard.
-class TimeZoneGuard {
-public:
-    explicit TimeZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old, hadOld_ = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZoneGuard() {
-        if (hadOld_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    TimeZoneGuard(const TimeZoneGuard&) = delete;
-    TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
-
-private:
-    std::string old_;
-    bool hadOld_ = false;
 };
 
 // Records the object name of every top-level window shown while it lives.
