@@ -304,6 +304,15 @@ class Desktop:
             if self.last_app is not None:
                 detail = "; program exit code %r, stderr:\n%s" % (self.last_app.proc.poll(),
                                                                   self.last_app.stderr()[-2000:])
+            # Whether the window exists unmapped (a window manager that did not
+            # answer the map request) or not at all (the program stalled).
+            wm_alive = [p.poll() is None for p in self.procs if p.args and p.args[0] == "openbox"]
+            detail += "\nunmapped windows of that name: %s; openbox running: %s" % (
+                self.find_windows(name, only_visible=False), wm_alive)
+            if self.last_app is not None and self.last_app.proc.poll() is None:
+                stacks = subprocess.run(["gdb", "-p", str(self.last_app.proc.pid), "-batch", "-ex",
+                                         "thread apply all bt 15"], capture_output=True, text=True).stdout
+                detail += "\nthreads of the program:\n" + stacks[-6000:]
             fail("no window named %r appeared within %s s%s" % (name, timeout, detail))
         return found[0]
 
