@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ComponentRegistry.h"
+#include "PngResource.h"
 
 namespace {
 
@@ -58,13 +59,13 @@ QString TBitBtn::KindCaption(TBitBtnKind kind) {
 void TBitBtn::SetKind(TBitBtnKind kind) {
     kind_ = kind;
     if (kind == TBitBtnKind::bkCustom) {
-        LoadGlyphs();
+        DropGlyphs();
         return;
     }
     SetCaption(KindCaption(kind));
     SetDefault(kind == TBitBtnKind::bkOK);
     SetCancel(kind == TBitBtnKind::bkCancel);
-    LoadGlyphs();
+    DropGlyphs();
 }
 
 void TBitBtn::SetMargin(int margin) {
@@ -79,23 +80,42 @@ void TBitBtn::SetSpacing(int spacing) {
 
 void TBitBtn::SetScale(double scale) {
     scale_ = scale > 0 ? scale : 1.0;
-    LoadGlyphs();
+    DropGlyphs();
 }
 
-void TBitBtn::LoadGlyphs() {
+const QPixmap& TBitBtn::Glyph() const {
+    LoadGlyphs();
+    return glyph_;
+}
+
+const QPixmap& TBitBtn::DisabledGlyph() const {
+    LoadGlyphs();
+    return disabledGlyph_;
+}
+
+void TBitBtn::DropGlyphs() {
+    glyphsLoaded_ = false;
     glyph_ = {};
     disabledGlyph_ = {};
-    const char* name = GlyphName(kind_);
-    if (name) {
-        glyph_.load(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name)));
-        disabledGlyph_.load(QStringLiteral(":/glyphs/%1_disabled.png").arg(QLatin1String(name)));
-    }
-    const int size = static_cast<int>(std::lround(GlyphSize * scale_));
-    if (!glyph_.isNull() && glyph_.width() != size)
-        glyph_ = glyph_.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!disabledGlyph_.isNull() && disabledGlyph_.width() != size)
-        disabledGlyph_ = disabledGlyph_.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     update();
+}
+
+void TBitBtn::LoadGlyphs() const {
+    if (glyphsLoaded_)
+        return;
+    glyphsLoaded_ = true;
+    const char* name = GlyphName(kind_);
+    if (!name)
+        return;
+    const int size = static_cast<int>(std::lround(GlyphSize * scale_));
+    auto load = [size](const QString& path) {
+        QPixmap picture = QPixmap::fromImage(LoadPngResource(path));
+        if (!picture.isNull() && picture.width() != size)
+            picture = picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return picture;
+    };
+    glyph_ = load(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name)));
+    disabledGlyph_ = load(QStringLiteral(":/glyphs/%1_disabled.png").arg(QLatin1String(name)));
 }
 
 TBitBtn::Arrangement TBitBtn::Arrange(QSize face, QSize glyph, QSize caption, int margin, int spacing) {
@@ -124,8 +144,9 @@ TBitBtn::Arrangement TBitBtn::Arrange(QSize face, QSize glyph, QSize caption, in
 TBitBtn::Arrangement TBitBtn::Current() const {
     const int margin = margin_ < 0 ? margin_ : static_cast<int>(std::lround(margin_ * scale_));
     const int spacing = spacing_ < 0 ? spacing_ : static_cast<int>(std::lround(spacing_ * scale_));
-    return Arrange(size(), glyph_.isNull() ? QSize() : glyph_.deviceIndependentSize().toSize(), CaptionSize(),
-                   margin, spacing);
+    const QPixmap& glyph = Glyph();
+    return Arrange(size(), glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize(), CaptionSize(), margin,
+                   spacing);
 }
 
 QRect TBitBtn::GlyphRect() const {
@@ -138,7 +159,7 @@ QRect TBitBtn::CaptionRect() const {
 
 void TBitBtn::PaintFace(QPainter& painter, QPoint shift) {
     const Arrangement at = Current();
-    const QPixmap& picture = isEnabled() || disabledGlyph_.isNull() ? glyph_ : disabledGlyph_;
+    const QPixmap& picture = isEnabled() || DisabledGlyph().isNull() ? Glyph() : DisabledGlyph();
     if (!picture.isNull())
         painter.drawPixmap(at.glyph.topLeft() + shift, picture);
     PaintCaption(painter, at.caption.translated(shift));

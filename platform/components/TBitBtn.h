@@ -33,8 +33,10 @@ public:
     void SetScale(double scale);
     void SetContextHelp(std::function<void(QObject*)> contextHelp) { contextHelp_ = std::move(contextHelp); }
 
-    const QPixmap& Glyph() const { return glyph_; }
-    const QPixmap& DisabledGlyph() const { return disabledGlyph_; }
+    // The pictures are decoded when first needed (painting or placement),
+    // not when the kind or the scale is set.
+    const QPixmap& Glyph() const;
+    const QPixmap& DisabledGlyph() const;
     QRect GlyphRect() const;
     QRect CaptionRect() const override;
 
@@ -53,14 +55,16 @@ protected:
 
 private:
     Arrangement Current() const;
-    void LoadGlyphs();
+    void DropGlyphs();
+    void LoadGlyphs() const;
 
     TBitBtnKind kind_ = TBitBtnKind::bkCustom;
     int margin_ = -1;
     int spacing_ = 4;
     double scale_ = 1.0;
-    QPixmap glyph_;
-    QPixmap disabledGlyph_;
+    mutable bool glyphsLoaded_ = false;
+    mutable QPixmap glyph_;
+    mutable QPixmap disabledGlyph_;
     std::function<void(QObject*)> contextHelp_;
 };
 

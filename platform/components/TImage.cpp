@@ -1,11 +1,13 @@
 #include "TImage.h"
 
+#include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <memory>
 
 #include "ComponentReader.h"
 #include "ComponentRegistry.h"
+#include "PngResource.h"
 
 namespace {
 
@@ -27,21 +29,30 @@ bool TImage::SetPicture(const QString& name) {
     auto it = PictureResources().constFind(name);
     if (it == PictureResources().constEnd())
         return false;
-    QPixmap picture(it.value());
-    if (picture.isNull())
+    if (!QFile::exists(it.value()))
         return false;
     pictureName_ = name;
-    picture_ = picture;
+    picturePath_ = it.value();
+    pictureLoaded_ = false;
+    picture_ = {};
     update();
     return true;
 }
 
+const QPixmap& TImage::Picture() const {
+    if (!pictureLoaded_ && !picturePath_.isEmpty())
+        picture_ = QPixmap::fromImage(LoadPngResource(picturePath_));
+    pictureLoaded_ = true;
+    return picture_;
+}
+
 void TImage::paintEvent(QPaintEvent*) {
-    if (picture_.isNull())
+    const QPixmap& picture = Picture();
+    if (picture.isNull())
         return;
     // An icon keeps its own size whatever the control's size and Stretch say.
     QPainter painter(this);
-    painter.drawPixmap(QRect(0, 0, kSystemIconSize, kSystemIconSize), picture_);
+    painter.drawPixmap(QRect(0, 0, kSystemIconSize, kSystemIconSize), picture);
 }
 
 void RegisterTImage(ComponentRegistry& registry) {

@@ -19,10 +19,11 @@ public:
 
     explicit TImage(QWidget* parent = nullptr);
 
-    // Loads a named picture; returns false for a name this program does not have.
+    // Names the picture to show; returns false for a name this program does
+    // not have. The picture is decoded when first drawn or asked for.
     bool SetPicture(const QString& name);
     const QString& PictureName() const { return pictureName_; }
-    const QPixmap& Picture() const { return picture_; }
+    const QPixmap& Picture() const;
     bool Stretch() const { return stretch_; }
     void SetStretch(bool stretch) { stretch_ = stretch; }
 
@@ -31,7 +32,9 @@ protected:
 
 private:
     QString pictureName_;
-    QPixmap picture_;
+    QString picturePath_;
+    mutable bool pictureLoaded_ = false;
+    mutable QPixmap picture_;
     bool stretch_ = false;
 };
 
