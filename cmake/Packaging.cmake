@@ -32,10 +32,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries from the executable's own links, plus what it loads or uses at run
-# time without linking: the stand-in fonts, the sound back end, the bell sound and
-# the database driver Qt Help reads the help files with.
+# time without linking: the stand-in fonts, libcanberra (loaded at the first
+# sound) with its sound back end, the bell sound and the database driver Qt Help
+# reads the help files with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation, libcanberra-pulse, sound-theme-freedesktop, libqt6sql6-sqlite")
+    "fonts-liberation, libcanberra0, libcanberra-pulse, sound-theme-freedesktop, libqt6sql6-sqlite")
 
 include(CPack)

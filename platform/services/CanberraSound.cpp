@@ -1,6 +1,7 @@
 #include "CanberraSound.h"
 
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -32,6 +33,49 @@ struct CanberraSound::State {
 namespace {
 
 using State = CanberraSound::State;
+
+// The few libcanberra functions the player uses, resolved from the library
+// loaded at the first connection: the program does not link it, so a clock
+// that never rings does not load it and the sound server's client libraries.
+struct Canberra {
+    int (*context_create)(ca_context**);
+    int (*context_set_driver)(ca_context*, const char*);
+    int (*context_change_props)(ca_context*, ...);
+    int (*context_open)(ca_context*);
+    int (*context_play_full)(ca_context*, std::uint32_t, ca_proplist*, ca_finish_callback_t, void*);
+    int (*context_destroy)(ca_context*);
+    int (*proplist_create)(ca_proplist**);
+    int (*proplist_sets)(ca_proplist*, const char*, const char*);
+    int (*proplist_destroy)(ca_proplist*);
+};
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Loaded once per process and never unloaded (its sound server client keeps
+// threads of its own); null when the library or one of its functions is missing.
+const Canberra* LoadCanberra() {
+    static const Canberra* const loaded = []() -> const Canberra* {
+        void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static Canberra api;
+        const bool complete = Resolve(library, "ca_context_create", api.context_create) &&
+                              Resolve(library, "ca_context_set_driver", api.context_set_driver) &&
+                              Resolve(library, "ca_context_change_props", api.context_change_props) &&
+                              Resolve(library, "ca_context_open", api.context_open) &&
+                              Resolve(library, "ca_context_play_full", api.context_play_full) &&
+                              Resolve(library, "ca_context_destroy", api.context_destroy) &&
+                              Resolve(library, "ca_proplist_create", api.proplist_create) &&
+                              Resolve(library, "ca_proplist_sets", api.proplist_sets) &&
+                              Resolve(library, "ca_proplist_destroy", api.proplist_destroy);
+        return complete ? &api : nullptr;
+    }();
+    return loaded;
+}
 
 void Finished(ca_context*, std::uint32_t id, int error, void* userdata) {
     auto* s = static_cast<State*>(userdata);
@@ -83,7 +127,8 @@ private:
         s_.playing = id;
         s_.finished = false;
         lock.unlock();
-        const int result = Connect() ? ca_context_play_full(context_, id, bell_, Finished, &s_) : CA_ERROR_NOTAVAILABLE;
+        const int result =
+            Connect() ? ca_->context_play_full(context_, id, bell_, Finished, &s_) : CA_ERROR_NOTAVAILABLE;
         lock.lock();
         if (result != CA_SUCCESS) {
             s_.playing = 0;
@@ -108,19 +153,23 @@ private:
     bool Connect() {
         if (context_)
             return true;
-        if (ca_context_create(&context_) != CA_SUCCESS) {
+        if (!ca_)
+            ca_ = LoadCanberra();
+        if (!ca_)
+            return false;
+        if (ca_->context_create(&context_) != CA_SUCCESS) {
             context_ = nullptr;
             return false;
         }
-        ca_context_set_driver(context_, "pulse");
-        ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Wekkary", CA_PROP_APPLICATION_ID,
-                                "wekkary", nullptr);
-        if (ca_context_open(context_) != CA_SUCCESS || ca_proplist_create(&bell_) != CA_SUCCESS) {
+        ca_->context_set_driver(context_, "pulse");
+        ca_->context_change_props(context_, CA_PROP_APPLICATION_NAME, "Wekkary", CA_PROP_APPLICATION_ID, "wekkary",
+                                  nullptr);
+        if (ca_->context_open(context_) != CA_SUCCESS || ca_->proplist_create(&bell_) != CA_SUCCESS) {
             Disconnect();
             return false;
         }
-        ca_proplist_sets(bell_, CA_PROP_EVENT_ID, "bell");
-        ca_proplist_sets(bell_, CA_PROP_EVENT_DESCRIPTION, "Alarm");
+        ca_->proplist_sets(bell_, CA_PROP_EVENT_ID, "bell");
+        ca_->proplist_sets(bell_, CA_PROP_EVENT_DESCRIPTION, "Alarm");
         return true;
     }
 
@@ -133,14 +182,15 @@ private:
 
     void Disconnect() {
         if (context_)
-            ca_context_destroy(context_);
+            ca_->context_destroy(context_);
         if (bell_)
-            ca_proplist_destroy(bell_);
+            ca_->proplist_destroy(bell_);
         context_ = nullptr;
         bell_ = nullptr;
     }
 
     State& s_;
+    const Canberra* ca_ = nullptr;  // set by the first connection that finds the library
     ca_context* context_ = nullptr;
     ca_proplist* bell_ = nullptr;
     std::uint32_t nextId_ = 0;

@@ -14,10 +14,11 @@
 // libcanberra's PulseAudio driver. Requests are counted into a bounded queue and
 // played one after another by a worker thread, each started a short pause
 // after the previous one finished, so that a burst is heard as separate beeps.
-// The connection is made at the first request and kept. When there is no sound
-// server or no "bell" sound, the rest of that ring uses the fallback bell (the
-// X bell, run on the thread that made this object), paced the same way; the
-// next ring tries libcanberra again. MessageBeep only takes a lock for a moment.
+// The connection is made at the first request and kept; libcanberra itself is
+// loaded then. When there is no libcanberra, no sound server or no "bell"
+// sound, the rest of that ring uses the fallback bell (the X bell, run on the
+// thread that made this object), paced the same way; the next ring tries
+// libcanberra again. MessageBeep only takes a lock for a moment.
 class CanberraSound : public ISound {
 public:
     struct Pacing {

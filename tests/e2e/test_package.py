@@ -15,9 +15,10 @@ import tempfile
 from desktop import check, fail
 
 THEME_SIZES = (16, 32, 48, 64, 128, 256)
-DECLARED = ("fonts-liberation", "libcanberra-pulse", "sound-theme-freedesktop", "libqt6sql6-sqlite")
+# libcanberra0 is loaded at run time, not linked: the scan cannot see it.
+DECLARED = ("fonts-liberation", "libcanberra0", "libcanberra-pulse", "sound-theme-freedesktop", "libqt6sql6-sqlite")
 # Found by the shared-library scan of the executable, not written by hand.
-SCANNED = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6help6", "libcanberra0")
+SCANNED = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6help6")
 METAINFO = "com.quenfold.wekkary.metainfo.xml"
 
 
