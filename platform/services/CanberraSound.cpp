@@ -3,9 +3,14 @@
 #include <canberra.h>
 #include <dlfcn.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include <QApplication>
 #include <QMetaObject>
@@ -85,6 +90,33 @@ void Finished(ca_context*, std::uint32_t id, int error, void* userdata) {
     s->finished = true;
     s->finishError = error;
     s->wake.notify_all();
+}
+
+// The freedesktop theme's bell, looked for as the sound theme lookup does: the
+// user's data folder first, then each system data folder. Empty when missing.
+std::string BellFile() {
+    std::string folders;
+    if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home)
+        folders = home;
+    else if (const char* user = std::getenv("HOME"); user && *user)
+        folders = std::string(user) + "/.local/share";
+    const char* system = std::getenv("XDG_DATA_DIRS");
+    folders += ":";
+    folders += system && *system ? system : "/usr/local/share:/usr/share";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = folders.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty())
+            continue;
+        for (const char* extension : {"oga", "ogg", "wav"}) {
+            const std::string path = folder + "/sounds/freedesktop/stereo/bell." + extension;
+            if (access(path.c_str(), R_OK) == 0)
+                return path;
+        }
+    }
+    return {};
 }
 
 // Plays the queued requests; owns the libcanberra context.
@@ -170,6 +202,10 @@ private:
         }
         ca_->proplist_sets(bell_, CA_PROP_EVENT_ID, "bell");
         ca_->proplist_sets(bell_, CA_PROP_EVENT_DESCRIPTION, "Alarm");
+        // Naming the file spares libcanberra its theme lookup, which keeps a
+        // cache file in the user's cache folder: the program writes no files.
+        if (const std::string file = BellFile(); !file.empty())
+            ca_->proplist_sets(bell_, CA_PROP_MEDIA_FILENAME, file.c_str());
         return true;
     }
 
