@@ -200,12 +200,14 @@ private:
             Disconnect();
             return false;
         }
-        ca_->proplist_sets(bell_, CA_PROP_EVENT_ID, "bell");
         ca_->proplist_sets(bell_, CA_PROP_EVENT_DESCRIPTION, "Alarm");
-        // Naming the file spares libcanberra its theme lookup, which keeps a
-        // cache file in the user's cache folder: the program writes no files.
+        // Naming the file spares libcanberra its theme lookup by event id,
+        // which keeps a cache file in the user's cache folder: the program
+        // writes no files. Without the file the event id lets it look.
         if (const std::string file = BellFile(); !file.empty())
             ca_->proplist_sets(bell_, CA_PROP_MEDIA_FILENAME, file.c_str());
+        else
+            ca_->proplist_sets(bell_, CA_PROP_EVENT_ID, "bell");
         return true;
     }
 

@@ -16,6 +16,7 @@ which must still be empty at the end.
 
 import os
 import re
+import shutil
 import sys
 import time
 
@@ -96,19 +97,10 @@ def analyse(trace, allowed_sockets, program):
 def known_library_write(path, homes):
     """Files that a system library writes on the program's behalf, listed so
     that they show in the output rather than fail the run:
-    libpulse creates its authentication cookie when the user has none yet (a
-    desktop session has one already), and libcanberra keeps a lookup cache of
-    event sounds, which the program could avoid by playing the sound by file
-    name instead of by event id; fontconfig brings its cache up to date when
-    fonts are newer than it (in /var/cache/fontconfig when run as root)."""
+    fontconfig brings its cache up to date when fonts are newer than it (in
+    /var/cache/fontconfig when run as root)."""
     if path.startswith(("/var/cache/fontconfig/", os.path.join(homes["XDG_CACHE_HOME"], "fontconfig"))):
         return "fontconfig cache"
-    cookie_dir = os.path.join(homes["XDG_CONFIG_HOME"], "pulse")
-    if path in (cookie_dir, os.path.join(cookie_dir, "cookie")):
-        return "libpulse cookie"
-    if os.path.dirname(path) == homes["XDG_CACHE_HOME"] and \
-            os.path.basename(path).startswith("event-sound-cache.tdb."):
-        return "libcanberra event sound cache"
     return None
 
 
@@ -145,6 +137,12 @@ def main():
                               "TMPDIR")}
         for directory in homes.values():
             os.makedirs(directory)
+        # A desktop session has its sound server's cookie already; without one
+        # libpulse would create it on the program's behalf.
+        cookie = os.path.join(homes["XDG_CONFIG_HOME"], "pulse", "cookie")
+        os.makedirs(os.path.dirname(cookie))
+        shutil.copy(os.path.join(d.env["HOME"], ".config", "pulse", "cookie"), cookie)
+        present = {cookie, os.path.dirname(cookie)}
         cwd = os.path.join(work, "cwd")
         os.makedirs(cwd)
         os.chdir(cwd)
@@ -200,7 +198,7 @@ def main():
 
         allowed = {"/tmp/.X11-unix/X" + d.display.lstrip(":"), d.env["PULSE_SERVER"][len("unix:"):], a11y_bus}
         violations, attempts = analyse(trace, allowed, program)
-        left = [p for directory in list(homes.values()) + [cwd] for p in files_under(directory)]
+        left = [p for directory in list(homes.values()) + [cwd] for p in files_under(directory) if p not in present]
         for line in attempts:
             print("note: failed attempt: " + line)
         known = {path: known_library_write(path, homes) for path in left}
