@@ -307,8 +307,8 @@ class Desktop:
             # Whether the window exists unmapped (a window manager that did not
             # answer the map request) or not at all (the program stalled).
             wm_alive = [p.poll() is None for p in self.procs if p.args and p.args[0] == "openbox"]
-            detail += "\nunmapped windows of that name: %s; openbox running: %s" % (
-                self.find_windows(name, only_visible=False), wm_alive)
+            detail += "\nunmapped windows of that name: %s; openbox running: %s; managed windows: %s" % (
+                self.find_windows(name, only_visible=False), wm_alive, self.mapped_windows())
             if self.last_app is not None and self.last_app.proc.poll() is None:
                 stacks = subprocess.run(["gdb", "-p", str(self.last_app.proc.pid), "-batch", "-ex",
                                          "thread apply all bt 15"], capture_output=True, text=True).stdout
