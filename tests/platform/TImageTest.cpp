@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Colors.h"
+#include "ComponentHost.h"
 #include "ComponentRegistry.h"
 #include "Errors.h"
 #include "LayoutLoader.h"
@@ -18,24 +19,7 @@ namespace {
 
 constexpr QRgb kBackground = 0xFFFF00FF;  // magenta: where nothing was drawn
 
-struct Host {
-    std::unique_ptr<QWidget> widget = std::make_unique<QWidget>();
-    ComponentRegistry registry;
-    BuildContext context;
-
-    Host() {
-        widget->setObjectName("Host");
-        widget->resize(298, 213);
-        RegisterStandardComponents(registry);
-        context.parent = widget.get();
-        context.form = widget.get();
-    }
-
-    void Load(const QByteArray& childJson) {
-        const QByteArray text = R"({"kind": "THost", "name": "Host", "children": [)" + childJson + "]}";
-        BuildLayoutChildren(ParseLayoutText(text), registry, context);
-    }
-};
+using Host = ComponentHost;
 
 QImage Render(QWidget& target) {
     QImage image(target.size(), QImage::Format_RGB32);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Colors.h"
+#include "ComponentHost.h"
 #include "ComponentRegistry.h"
 #include "Errors.h"
 #include "LayoutLoader.h"
@@ -15,24 +16,7 @@
 
 namespace {
 
-struct Host {
-    std::unique_ptr<QWidget> widget = std::make_unique<QWidget>();
-    ComponentRegistry registry;
-    BuildContext context;
-
-    Host() {
-        widget->setObjectName("Host");
-        widget->resize(298, 213);
-        RegisterStandardComponents(registry);
-        context.parent = widget.get();
-        context.form = widget.get();
-    }
-
-    void Load(const QByteArray& childrenJson) {
-        const QByteArray text = R"({"kind": "THost", "name": "Host", "children": [)" + childrenJson + "]}";
-        BuildLayoutChildren(ParseLayoutText(text), registry, context);
-    }
-
+struct Host : ComponentHost {
     QImage Render(QWidget& target) const {
         QImage image(target.size(), QImage::Format_RGB32);
         image.fill(Qt::magenta);
