@@ -16,15 +16,17 @@
 // after the previous one finished, so that a burst is heard as separate beeps.
 // The connection is made at the first request and kept; libcanberra itself is
 // loaded then. When there is no libcanberra, no sound server or no "bell"
-// sound, the rest of that ring uses the fallback bell (the X bell, run on the
-// thread that made this object), paced the same way; the next ring tries
-// libcanberra again. MessageBeep only takes a lock for a moment.
+// sound, or the server stops answering (a call that does not return within the
+// safety timeout), the rest of that ring uses the fallback bell (the X bell, run
+// on the thread that made this object), paced the same way; the next ring tries
+// libcanberra again, on a new connection, while no earlier one is still stuck.
+// MessageBeep only takes a lock for a moment.
 class CanberraSound : public ISound {
 public:
     struct Pacing {
         std::chrono::milliseconds Gap{100};              // silence between two sounds
         std::chrono::milliseconds FallbackLength{100};   // the X bell reports no end
-        std::chrono::milliseconds SafetyTimeout{3000};   // a completion that never comes
+        std::chrono::milliseconds SafetyTimeout{3000};   // a call or completion that never comes
         std::size_t MaxPending = 1000;                   // further requests are dropped
     };
 

@@ -163,6 +163,15 @@ public:
                                              milliseconds(10000));
     }
     pid_t Pid() const { return server_ ? server_->Pid() : -1; }
+    // A server killed leaves its socket behind; a new one is known to listen
+    // once the socket is there again.
+    bool Restart() {
+        recorder_.reset();
+        server_.reset();
+        std::error_code ignored;
+        fs::remove(runtime_ / "pulse" / "native", ignored);
+        return Start();
+    }
 
     // Records the null sink's monitor as 16-bit stereo at 44.1 kHz.
     bool StartRecording() {
@@ -369,6 +378,75 @@ TEST(CanberraSoundTest, AServerThatDoesNotAnswerBlocksNeitherRequestsNorTheEnd) 
     // The worker left behind gives up once the server is gone.
     server.Stop();
     WaitFor([] { return false; }, milliseconds(300));
+}
+
+// The rest of a ring whose server went away sounds the fallback bell; the
+// next ring, once a server answers again, is heard through it.
+CanberraSound::Pacing QuickTimeout() {
+    CanberraSound::Pacing pacing;
+    pacing.SafetyTimeout = milliseconds(1000);
+    return pacing;
+}
+
+void ExpectRestOfRingOnTheFallback(const PulseServer& server, const FallbackRecord& fallback,
+                                   std::size_t heardBefore) {
+    // Up to two beeps may be lost: one cut off, one stuck in a call.
+    EXPECT_TRUE(WaitFor([&] { return fallback.Count() + heardBefore >= 98; }, milliseconds(40000)))
+        << fallback.Count() << " fallback bells after " << heardBefore << " beeps";
+    WaitFor([] { return false; }, milliseconds(500));
+    const std::size_t heard = Onsets(server.Recording()).size();
+    EXPECT_GE(fallback.Count(), 80u);
+    EXPECT_GE(fallback.Count() + heard, 98u);
+    EXPECT_LE(fallback.Count() + heard, 101u);  // the stuck beep may sound on a resume
+}
+
+TEST(CanberraSoundTest, AServerThatStopsAnsweringMidRingLeavesTheRestToTheFallbackBell) {
+    TempDir dir;
+    PulseServer server(dir);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.StartRecording());
+    EnvGuard env;
+    server.Use(env);
+    FallbackRecord fallback;
+    CanberraSound sound(fallback.Bell(), QuickTimeout());
+
+    Request(sound, 100);
+    ASSERT_TRUE(WaitFor([&] { return Onsets(server.Recording()).size() >= 5; }, milliseconds(10000)));
+    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
+    const std::size_t heardBefore = Onsets(server.Recording()).size();
+    ExpectRestOfRingOnTheFallback(server, fallback, heardBefore);
+
+    ASSERT_EQ(kill(server.Pid(), SIGCONT), 0);
+    WaitFor([] { return false; }, milliseconds(1500));
+    const std::size_t resumed = Onsets(server.Recording()).size();
+    const std::size_t fallbacks = fallback.Count();
+    EXPECT_LT(Request(sound, 3), 5) << "a request waited";
+    EXPECT_EQ(HeardOnsets(server, resumed + 3, milliseconds(10000)).size(), resumed + 3);
+    EXPECT_EQ(fallback.Count(), fallbacks);
+}
+
+TEST(CanberraSoundTest, AServerThatDiesMidRingLeavesTheRestToTheFallbackBell) {
+    TempDir dir;
+    PulseServer server(dir);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.StartRecording());
+    EnvGuard env;
+    server.Use(env);
+    FallbackRecord fallback;
+    CanberraSound sound(fallback.Bell(), QuickTimeout());
+
+    Request(sound, 100);
+    ASSERT_TRUE(WaitFor([&] { return Onsets(server.Recording()).size() >= 5; }, milliseconds(10000)));
+    ASSERT_EQ(kill(server.Pid(), SIGKILL), 0);
+    const std::size_t heardBefore = Onsets(server.Recording()).size();
+    ExpectRestOfRingOnTheFallback(server, fallback, heardBefore);
+
+    ASSERT_TRUE(server.Restart());
+    ASSERT_TRUE(server.StartRecording());
+    const std::size_t fallbacks = fallback.Count();
+    Request(sound, 3);
+    EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
+    EXPECT_EQ(fallback.Count(), fallbacks);
 }
 
 TEST(CanberraSoundTest, WithoutABellSoundTheFallbackBellSounds) {
