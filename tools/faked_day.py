@@ -69,15 +69,30 @@ def recorded_seconds(path):
 
 
 def wait_for_silence(d, quiet_for, timeout):
-    """Waits until the recording has had no beep for quiet_for seconds."""
+    """Waits until the recording has had no beep for quiet_for seconds, counted
+    from the call at the earliest: a ring that has begun but is not yet in the
+    recording must not pass for silence after an earlier ring."""
     deadline = time.monotonic() + timeout
+    waited_from = recorded_seconds(d.recording_path)
     while time.monotonic() < deadline:
         time.sleep(1.0)
         onsets = beep_onsets(d.recording_path)
         length = recorded_seconds(d.recording_path)
-        if length - (onsets[-1] if onsets else 0.0) >= quiet_for:
+        if length - max(onsets[-1] if onsets else 0.0, waited_from) >= quiet_for:
             return True
     return False
+
+
+def open_descriptors(pid):
+    """What each open descriptor of a process refers to, by number."""
+    found = {}
+    fd_dir = "/proc/%d/fd" % pid
+    for fd in os.listdir(fd_dir):
+        try:
+            found[int(fd)] = os.readlink(os.path.join(fd_dir, fd))
+        except OSError:
+            pass
+    return found
 
 
 def process_figures(pid):
@@ -87,7 +102,7 @@ def process_figures(pid):
         for line in f:
             if line.startswith("VmRSS:"):
                 rss = int(line.split()[1])
-    return rss, len(os.listdir("/proc/%d/fd" % pid))
+    return rss, len(open_descriptors(pid))
 
 
 class Run:
@@ -193,6 +208,7 @@ def day(speed, hours):
         run.set_clock(first, speed)
         run.wait_faked(first + datetime.timedelta(hours=min(1.0, hours)), 3600 / speed + 60)
         hour_one = process_figures(run.app.pid)
+        fds_hour_one = open_descriptors(run.app.pid)
         print("after the first hour: %d kB resident, %d descriptors" % hour_one)
         last_eve = datetime.datetime(2026, 12, 22, 23, 59, 50)
         if end > last_eve:
@@ -208,6 +224,10 @@ def day(speed, hours):
             run.set_clock(end)
         check(wait_for_silence(d, 5, 600), "the beeps never stopped")
         at_end = process_figures(run.app.pid)
+        fds_at_end = open_descriptors(run.app.pid)
+        for fd in sorted(set(fds_hour_one) | set(fds_at_end)):
+            if fds_hour_one.get(fd) != fds_at_end.get(fd):
+                print("descriptor %d: %s -> %s" % (fd, fds_hour_one.get(fd, "-"), fds_at_end.get(fd, "-")))
         print("at the end:          %d kB resident, %d descriptors" % at_end)
         run.app.signal(15)
         check(run.app.wait(15) == 0, "the program did not end with 0")

@@ -143,6 +143,7 @@ class Desktop:
         self.recorder = None
         self.recording_path = None
         self.last_app = None
+        self.pulse = None
 
     # -- lifetime ---------------------------------------------------------
     def __enter__(self):
@@ -210,12 +211,12 @@ class Desktop:
     def _start_pulseaudio(self):
         runtime = os.path.join(self.tmp, "pulse-runtime")
         home = os.path.join(self.tmp, "pulse-home")
-        os.makedirs(runtime, mode=0o700)
-        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        os.makedirs(home, exist_ok=True)
         self.env["XDG_RUNTIME_DIR"] = runtime
         self.env["HOME"] = home
         self.env["PULSE_SERVER"] = "unix:" + os.path.join(runtime, "pulse", "native")
-        self._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+        self.pulse = self._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
                      "--use-pid-file=no", "--load=module-native-protocol-unix",
                      "--load=module-null-sink sink_name=nullsink", "--load=module-always-sink"],
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -224,6 +225,21 @@ class Desktop:
         if not ok:
             raise RuntimeError("PulseAudio did not start")
         subprocess.run(["pactl", "set-default-sink", "nullsink"], env=self.env, capture_output=True)
+
+    def kill_pulseaudio(self):
+        """The sound server dies at once (SIGKILL), as a crashed one does."""
+        os.kill(self.pulse.pid, signal.SIGKILL)
+        self.pulse.wait(5)
+        _stop(self.recorder)
+        self.recorder = None
+
+    def restart_pulseaudio(self):
+        """A new sound server at the same address as the one that died."""
+        try:
+            os.unlink(self.env["PULSE_SERVER"][len("unix:"):])
+        except OSError:
+            pass
+        self._start_pulseaudio()
 
     # -- sound ------------------------------------------------------------
     def start_recording(self):
