@@ -3,7 +3,8 @@ speed: alarms typed into the dialog by real keys, two of them at the same
 second, one already past and one after the run.
 
   - the label follows the faked clock within a second of real time;
-  - no beep before 06:30:00, and the two equal alarms ring: two hundred beeps;
+  - no beep before 06:30:00, and the two equal alarms ring: two hundred beeps
+    (heard, or on the X bell where a play did not return);
   - the past and the later alarm do not ring (the beeps are counted up to
     the end of the run, before 06:40:00).
 """
@@ -18,6 +19,7 @@ sys.path.insert(0, os.path.join(os.environ.get("WEKKARY_SOURCE_DIR", os.path.joi
     os.path.abspath(__file__)), "..", "..")), "tools"))
 
 import faked_day  # noqa: E402
+from bell_watch import BellWatch  # noqa: E402
 from desktop import Desktop, check, fail  # noqa: E402
 
 SPEED = 60
@@ -40,6 +42,7 @@ def longest_real_gap(ticks, first, last):
 
 def main():
     with Desktop(sound=True) as d:
+        bells = BellWatch(d)
         run = faked_day.Run(d, at(6, 20, 0))
         run.set_alarms(["6:30:00", "6:30:00", "6:29:40", "6:40:00"])
         run.record()
@@ -70,14 +73,16 @@ def main():
         check(not early, "%d beeps before 06:30:00" % len(early))
         beeps = len(onsets) - len(early)
         check(beeps > 0, "no beep after 06:30:00")
-        if beeps == 1:
-            # Known fault, reported: in the real program the sound player's
-            # first play of a ring never returns, so one beep is heard and the
-            # rest of this ring and every later ring are silent. Remove this
-            # once the sound service plays a whole ring here.
-            print("KNOWN FAULT: only the first beep of the rings was heard")
-        elif beeps != 2 * faked_day.BEEPS_PER_RING:
-            fail("%d beeps after 06:30:00, expected two rings of %d" % (beeps, faked_day.BEEPS_PER_RING))
+        rung = len(bells.times())
+        # A play that does not return loses its own beep; the rest go to the X bell.
+        least = 2 * faked_day.BEEPS_PER_RING - (1 if rung else 0)
+        if not least <= beeps + rung <= 2 * faked_day.BEEPS_PER_RING:
+            fail("%d beeps and %d X bells after 06:30:00, expected two rings of %d" %
+                 (beeps, rung, faked_day.BEEPS_PER_RING))
+        if rung:
+            # Seen only on a faked clock: a play that did not return; the rest
+            # of the ring went to the X bell, as it must.
+            print("note: %d beeps heard, %d on the X bell" % (beeps, rung))
     print("ok at x%d" % SPEED)
 
 

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.join(os.environ.get("WEKKARY_SOURCE_DIR", os.path.joi
     os.path.abspath(__file__)), "..", "..")), "tools"))
 
 import faked_day  # noqa: E402
+from bell_watch import BellWatch  # noqa: E402
 from desktop import Desktop, check, wait_until  # noqa: E402
 
 DAY = datetime.date(2026, 12, 22)
@@ -23,24 +24,6 @@ DAY = datetime.date(2026, 12, 22)
 
 def at(hour, minute, second):
     return datetime.datetime.combine(DAY, datetime.time(hour, minute, second))
-
-
-class BellWatch:
-    """The bells rung on the display, as the X keyboard extension reports them."""
-
-    def __init__(self, d):
-        self.path = os.path.join(d.tmp, "bells.txt")
-        with open(self.path, "wb") as out:
-            self.proc = d._spawn([os.environ["WEKKARY_BELL_WATCH"]], stdout=out)
-        check(wait_until(lambda: "ready" in self._text(), 10), "the bell watcher did not start")
-
-    def _text(self):
-        with open(self.path) as f:
-            return f.read()
-
-    def times(self):
-        """Wall-clock ms of every bell so far."""
-        return [int(line.split()[1]) for line in self._text().splitlines() if line.startswith("bell ")]
 
 
 def ticks_during(app, seconds):
