@@ -78,14 +78,17 @@ bool QtHelpEngine::Load(QWidget* requester, const QString& name) {
         Report(requester, QStringLiteral("The help file %1 cannot be read.").arg(path));
         return false;
     }
+    // Qt Help would open the collection for writing even in its read-only mode.
+    MakeSqliteReadOnly();
     const QCompressedHelpInfo info = QCompressedHelpInfo::fromCompressedHelpFile(path);
     const QString collection = CollectionOf(path);
-    if (info.isNull() || !IsReadableFile(collection)) {
+    // Both files are SQLite databases; one cut short still gives its name and
+    // registration but not all its topics, so it is checked whole first.
+    if (info.isNull() || !IsReadableFile(collection) || !IsIntactSqliteFile(path) ||
+        !IsIntactSqliteFile(collection)) {
         Report(requester, QStringLiteral("%1 is not a help file, or it is damaged.").arg(path));
         return false;
     }
-    // Qt Help would open the collection for writing even in its read-only mode.
-    MakeSqliteReadOnly();
     auto engine = std::make_unique<QHelpEngine>(collection);
     engine->setReadOnly(true);
     const bool registered =

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+#include <QString>
+#include <cstring>
+
 namespace {
 
 sqlite3_vfs* g_base = nullptr;
@@ -36,4 +40,21 @@ bool MakeSqliteReadOnly() {
         return sqlite3_vfs_register(&g_readOnly, 1) == SQLITE_OK;
     }();
     return installed;
+}
+
+bool IsIntactSqliteFile(const QString& path) {
+    sqlite3* db = nullptr;
+    // A handle comes back even when opening fails; it is closed either way.
+    const bool opened =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    bool intact = false;
+    sqlite3_stmt* check = nullptr;
+    if (opened && sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW) {
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        intact = verdict && std::strcmp(verdict, "ok") == 0 && sqlite3_step(check) == SQLITE_DONE;
+    }
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+    return intact;
 }

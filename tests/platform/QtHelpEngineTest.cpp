@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <memory>
 
 #include "HelpTopicView.h"
@@ -247,7 +248,9 @@ TEST_F(QtHelpEngineTest, ClosingTheHelpWindowDoesNotEndTheProgram) {
 TEST(QtHelpEngineFaultsTest, MissingOrBrokenHelpFilesAreReportedAndRefused) {
     const QString built = BuiltHelpFolder();
     ASSERT_TRUE(QFile::exists(built + "/WEKKARY.HLP"));
-    enum class Hlp { none, real, garbage };
+    // cutTail: the real file without the second half of its last page, whose
+    // end holds table rows; SQLite opens it and reads its first pages.
+    enum class Hlp { none, real, garbage, cutTail };
     enum class Gid { none, real, garbage };
     struct Case {
         const char* why;
@@ -260,6 +263,8 @@ TEST(QtHelpEngineFaultsTest, MissingOrBrokenHelpFilesAreReportedAndRefused) {
         {"no help file anywhere", Hlp::none, Gid::real, "Cannot find the help file WEKKARY.HLP."},
         {"the help file is not one", Hlp::garbage, Gid::real,
          "%1/WEKKARY.HLP is not a help file, or it is damaged."},
+        {"the help file lost the end of its last page", Hlp::cutTail, Gid::real,
+         "%1/WEKKARY.HLP is not a help file, or it is damaged."},
         {"the collection is missing", Hlp::real, Gid::none,
          "%1/WEKKARY.HLP is not a help file, or it is damaged."},
         {"the collection is not one", Hlp::real, Gid::garbage,
@@ -268,8 +273,24 @@ TEST(QtHelpEngineFaultsTest, MissingOrBrokenHelpFilesAreReportedAndRefused) {
     for (const Case& c : cases) {
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
-        auto place = [&](const char* name, bool real) {
+        auto place = [&](const char* name, bool real, bool cutTail) {
             const QString target = folder.filePath(name);
+            if (cutTail) {
+                QFile built(BuiltHelpFolder() + "/" + name);
+                ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+                const QByteArray whole = built.readAll();
+                // The page size is the big-endian 16-bit number at offset 16.
+                const int pageSize =
+                    (static_cast<unsigned char>(whole[16]) << 8) | static_cast<unsigned char>(whole[17]);
+                ASSERT_GE(pageSize, 512);
+                const QByteArray lost = whole.right(pageSize / 2);
+                ASSERT_TRUE(std::any_of(lost.begin(), lost.end(), [](char b) { return b != 0; }))
+                    << "the end of the last page is free space: the cut would lose nothing";
+                QFile cut(target);
+                ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+                cut.write(whole.left(whole.size() - lost.size()));
+                return;
+            }
             if (real) {
                 // As an installed copy: same contents, other file times.
                 ASSERT_TRUE(QFile::copy(built + "/" + name, target));
@@ -284,9 +305,9 @@ TEST(QtHelpEngineFaultsTest, MissingOrBrokenHelpFilesAreReportedAndRefused) {
             file.write("this is not a help file\n");
         };
         if (c.hlp != Hlp::none)
-            place("WEKKARY.HLP", c.hlp == Hlp::real);
+            place("WEKKARY.HLP", c.hlp != Hlp::garbage, c.hlp == Hlp::cutTail);
         if (c.gid != Gid::none)
-            place("WEKKARY.GID", c.gid == Gid::real);
+            place("WEKKARY.GID", c.gid == Gid::real, false);
 
         AnsweringMessageBox messages;
         QtHelpEngine engine(messages, HelpFileLocator({folder.path()}));
