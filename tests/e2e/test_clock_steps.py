@@ -1,0 +1,84 @@
+"""The wall clock set forward and back across alarms, in one start of the
+program (UTC, 24-hour label). Alarms typed into the dialog: 07:00:00,
+07:04:00 and 07:17:00.
+
+Each forward step is a fifth of a second longer than its name and each step
+back a fifth shorter, so that the next tick lands inside its second (see
+stepped_clock.py).
+
+  - forward a second across 07:00:00: it rings once, at the tick after the
+    step (caught up), and 07:00:00 is never shown;
+  - forward ten minutes across 07:04:00, while that ring plays: no ring (the
+    first ring's beeps stop at one hundred);
+  - forward two minutes across 07:17:00: it rings once, at the tick after;
+  - back an hour while that ring plays: no ring at the step (one hundred
+    beeps again); then forward to just before 07:17:00 (an hour less a
+    minute, across 07:00:00 and 07:04:00, which do not ring): 07:17:00 rings
+    again when its second comes (its first beeps are heard; the program is
+    ended while it rings, with exit code 0);
+  - the label shows the local time of every tick, and no tick is more than a
+    second of real time after the one before, steps included.
+"""
+
+import time
+
+import stepped_clock
+from desktop import Desktop, check
+from stepped_clock import epoch, ring_report, ring_started
+
+
+def utc(hour, minute, second):
+    return epoch("UTC", 2026, 12, 22, hour, minute, second)
+
+
+def main():
+    began = time.monotonic()
+    with Desktop(sound=True) as d:
+        run = stepped_clock.SteppedRun(d, utc(6, 58, 0), "UTC")
+        run.set_alarms(["7:00:00", "7:04:00", "7:17:00"])
+        run.record()
+        checked_from = time.time()
+
+        run.set_to(utc(6, 59, 57))
+        run.wait_faked(utc(6, 59, 59))
+        run.step(1.2)
+        ring1 = run.wait_label("07:00:01")
+        check(not run.shown("07:00:00"), "the label showed 07:00:00: the step did not skip it")
+
+        run.set_to(utc(7, 3, 58))
+        run.wait_faked(utc(7, 3, 59))
+        run.step(600.2)
+        run.wait_label("07:14:00")
+        check(not run.shown("07:04:00"), "the label showed 07:04:00: the step did not skip it")
+        run.wait_ring_over()
+        quiet1 = time.time()
+
+        run.set_to(utc(7, 15, 57))
+        run.wait_faked(utc(7, 15, 59))
+        run.step(120.2)
+        ring2 = run.wait_label("07:18:00")
+        check(not run.shown("07:17:00"), "the label showed 07:17:00: the step did not skip it")
+        run.wait_faked(utc(7, 18, 3))
+        run.step(-3600.0 + 0.2)
+        run.wait_label("06:18:04")
+        run.wait_ring_over()
+
+        again = run.set_to(utc(7, 16, 57))
+        ring3 = run.wait_label("07:17:00")
+        ring_started(run, "07:17:00 again", ring3)
+        ticks, worst_gap = run.check_labels(checked_from)
+        # Ended while it rings.
+        run.app.signal(15)
+        check(run.app.wait(15) == 0, "the program did not end with 0")
+        d.stop_recording()
+
+        ring_report(run, "before the first step", checked_from, ring1, 0)
+        ring_report(run, "1 s forward across 07:00:00, then 10 min across 07:04:00", ring1, quiet1, 1)
+        ring_report(run, "until the 2 min step", quiet1, ring2, 0)
+        ring_report(run, "2 min forward across 07:17:00, then back an hour", ring2, again, 1)
+        ring_report(run, "forward an hour less a minute across 07:00:00 and 07:04:00", again, ring3, 0)
+    print("ok: %d ticks, longest real gap %.2f s, %.0f s in all" % (ticks, worst_gap, time.monotonic() - began))
+
+
+if __name__ == "__main__":
+    main()
