@@ -180,16 +180,22 @@ class Run:
         return [self.recording_began + t for t in beep_onsets(self.d.recording_path)]
 
 
+# The recording's start is known to within the recorder's latency, and a
+# ring's first beep begins at its tick: each instant is widened by this much.
+RECORDING_MARGIN = 0.25
+
+
 def count_beeps(onsets, instants):
     """Beeps that start at or after each instant, up to the next one (all
     monotonic; None for an instant that never came)."""
     counts = []
     for i, begin in enumerate(instants):
-        later = [t for t in instants[i + 1:] if t is not None]
+        later = [t - RECORDING_MARGIN for t in instants[i + 1:] if t is not None]
         end = later[0] if later else None
         if begin is None:
             counts.append(0)
             continue
+        begin -= RECORDING_MARGIN
         counts.append(sum(1 for t in onsets if t >= begin and (end is None or t < end)))
     return counts
 

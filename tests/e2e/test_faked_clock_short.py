@@ -69,7 +69,7 @@ def main():
         onsets = run.onsets()
         alarm = run.monotonic_of(at(6, 30, 0))
         # The recorder's clock is known to within its latency; allow it.
-        early = [t for t in onsets if t < alarm - 0.25]
+        early = [t for t in onsets if t < alarm - faked_day.RECORDING_MARGIN]
         check(not early, "%d beeps before 06:30:00" % len(early))
         beeps = len(onsets) - len(early)
         check(beeps > 0, "no beep after 06:30:00")
