@@ -28,7 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import alarm_entry  # noqa: E402
-from desktop import Desktop, check, fail, wait_until  # noqa: E402
+from desktop import Desktop, check, fail, open_descriptors, wait_until  # noqa: E402
 
 LOUD = 328            # -40 dBFS in 16-bit samples
 FRAME = 4             # bytes of one stereo s16le frame
@@ -81,18 +81,6 @@ def wait_for_silence(d, quiet_for, timeout):
         if length - max(onsets[-1] if onsets else 0.0, waited_from) >= quiet_for:
             return True
     return False
-
-
-def open_descriptors(pid):
-    """What each open descriptor of a process refers to, by number."""
-    found = {}
-    fd_dir = "/proc/%d/fd" % pid
-    for fd in os.listdir(fd_dir):
-        try:
-            found[int(fd)] = os.readlink(os.path.join(fd_dir, fd))
-        except OSError:
-            pass
-    return found
 
 
 def process_figures(pid):

@@ -60,6 +60,18 @@ def wait_until(predicate, timeout, interval=0.05):
         time.sleep(interval)
 
 
+def open_descriptors(pid):
+    """What each open descriptor of a process refers to, by number."""
+    found = {}
+    fd_dir = "/proc/%d/fd" % pid
+    for fd in os.listdir(fd_dir):
+        try:
+            found[int(fd)] = os.readlink(os.path.join(fd_dir, fd))
+        except OSError:
+            pass
+    return found
+
+
 def _stop(proc, grace=3.0):
     """Stops one process we started, by its pid: SIGTERM, then SIGKILL."""
     if proc is None or proc.poll() is not None:

@@ -8,7 +8,7 @@ nothing; the program still ends normally."""
 import os
 import time
 
-from desktop import Desktop, check, wait_until
+from desktop import Desktop, check, open_descriptors, wait_until
 
 HELP_FILES = ("WEKKARY.HLP", "WEKKARY.GID")
 
@@ -24,16 +24,7 @@ def ticks(app):
 
 def open_help_files(pid):
     """Paths of the help files the process holds open."""
-    found = []
-    fd_dir = "/proc/%d/fd" % pid
-    for fd in os.listdir(fd_dir):
-        try:
-            target = os.readlink(os.path.join(fd_dir, fd))
-        except OSError:
-            continue
-        if os.path.basename(target) in HELP_FILES:
-            found.append(target)
-    return found
+    return [t for t in open_descriptors(pid).values() if os.path.basename(t) in HELP_FILES]
 
 
 def resident_kb(pid):

@@ -19,7 +19,7 @@ import signal
 import time
 
 import desktop
-from desktop import Desktop, check, fail, wait_until
+from desktop import Desktop, check, fail, open_descriptors, wait_until
 
 HELP_FILE, COLLECTION = "WEKKARY.HLP", "WEKKARY.GID"
 MB_OK_ICONSTOP = 0x10
@@ -100,16 +100,8 @@ def snapshot(directory):
 
 
 def open_help_files(pid):
-    found = []
-    fd_dir = "/proc/%d/fd" % pid
-    for fd in os.listdir(fd_dir):
-        try:
-            target = os.readlink(os.path.join(fd_dir, fd))
-        except OSError:
-            continue
-        if os.path.basename(target) in (HELP_FILE, COLLECTION):
-            found.append(target)
-    return found
+    """Paths of the help files the process holds open."""
+    return [t for t in open_descriptors(pid).values() if os.path.basename(t) in (HELP_FILE, COLLECTION)]
 
 
 def help_windows(d, box=None):

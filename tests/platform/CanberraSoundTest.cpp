@@ -388,65 +388,65 @@ CanberraSound::Pacing QuickTimeout() {
     return pacing;
 }
 
-void ExpectRestOfRingOnTheFallback(const PulseServer& server, const FallbackRecord& fallback,
-                                   std::size_t heardBefore) {
-    // Up to two beeps may be lost: one cut off, one stuck in a call.
-    EXPECT_TRUE(WaitFor([&] { return fallback.Count() + heardBefore >= 98; }, milliseconds(40000)))
-        << fallback.Count() << " fallback bells after " << heardBefore << " beeps";
-    WaitFor([] { return false; }, milliseconds(500));
-    const std::size_t heard = Onsets(server.Recording()).size();
-    EXPECT_GE(fallback.Count(), 80u);
-    EXPECT_GE(fallback.Count() + heard, 98u);
-    EXPECT_LE(fallback.Count() + heard, 101u);  // the stuck beep may sound on a resume
-}
+// A ring of one hundred beeps under way on a server of its own: five heard.
+class MidRing {
+public:
+    MidRing() : server(dir) {}
+    // Starts the ring and waits until five beeps are heard.
+    void Begin() {
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(server.StartRecording());
+        server.Use(env);
+        sound.emplace(fallback.Bell(), QuickTimeout());
+        Request(*sound, 100);
+        ASSERT_TRUE(WaitFor([&] { return Onsets(server.Recording()).size() >= 5; }, milliseconds(10000)));
+    }
+    // The server gets `signal`; the rest of the ring sounds the fallback bell.
+    void Fault(int signal) {
+        ASSERT_EQ(kill(server.Pid(), signal), 0);
+        const std::size_t heardBefore = Onsets(server.Recording()).size();
+        // Up to two beeps may be lost: one cut off, one stuck in a call.
+        EXPECT_TRUE(WaitFor([&] { return fallback.Count() + heardBefore >= 98; }, milliseconds(40000)))
+            << fallback.Count() << " fallback bells after " << heardBefore << " beeps";
+        WaitFor([] { return false; }, milliseconds(500));
+        const std::size_t heard = Onsets(server.Recording()).size();
+        EXPECT_GE(fallback.Count(), 80u);
+        EXPECT_GE(fallback.Count() + heard, 98u);
+        EXPECT_LE(fallback.Count() + heard, 101u);  // the stuck beep may sound on a resume
+    }
+
+    TempDir dir;
+    PulseServer server;
+    EnvGuard env;
+    FallbackRecord fallback;
+    std::optional<CanberraSound> sound;
+};
 
 TEST(CanberraSoundTest, AServerThatStopsAnsweringMidRingLeavesTheRestToTheFallbackBell) {
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(server.StartRecording());
-    EnvGuard env;
-    server.Use(env);
-    FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), QuickTimeout());
+    MidRing ring;
+    ASSERT_NO_FATAL_FAILURE(ring.Begin());
+    ASSERT_NO_FATAL_FAILURE(ring.Fault(SIGSTOP));
 
-    Request(sound, 100);
-    ASSERT_TRUE(WaitFor([&] { return Onsets(server.Recording()).size() >= 5; }, milliseconds(10000)));
-    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
-    const std::size_t heardBefore = Onsets(server.Recording()).size();
-    ExpectRestOfRingOnTheFallback(server, fallback, heardBefore);
-
-    ASSERT_EQ(kill(server.Pid(), SIGCONT), 0);
+    ASSERT_EQ(kill(ring.server.Pid(), SIGCONT), 0);
     WaitFor([] { return false; }, milliseconds(1500));
-    const std::size_t resumed = Onsets(server.Recording()).size();
-    const std::size_t fallbacks = fallback.Count();
-    EXPECT_LT(Request(sound, 3), 5) << "a request waited";
-    EXPECT_EQ(HeardOnsets(server, resumed + 3, milliseconds(10000)).size(), resumed + 3);
-    EXPECT_EQ(fallback.Count(), fallbacks);
+    const std::size_t resumed = Onsets(ring.server.Recording()).size();
+    const std::size_t fallbacks = ring.fallback.Count();
+    EXPECT_LT(Request(*ring.sound, 3), 5) << "a request waited";
+    EXPECT_EQ(HeardOnsets(ring.server, resumed + 3, milliseconds(10000)).size(), resumed + 3);
+    EXPECT_EQ(ring.fallback.Count(), fallbacks);
 }
 
 TEST(CanberraSoundTest, AServerThatDiesMidRingLeavesTheRestToTheFallbackBell) {
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(server.StartRecording());
-    EnvGuard env;
-    server.Use(env);
-    FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), QuickTimeout());
+    MidRing ring;
+    ASSERT_NO_FATAL_FAILURE(ring.Begin());
+    ASSERT_NO_FATAL_FAILURE(ring.Fault(SIGKILL));
 
-    Request(sound, 100);
-    ASSERT_TRUE(WaitFor([&] { return Onsets(server.Recording()).size() >= 5; }, milliseconds(10000)));
-    ASSERT_EQ(kill(server.Pid(), SIGKILL), 0);
-    const std::size_t heardBefore = Onsets(server.Recording()).size();
-    ExpectRestOfRingOnTheFallback(server, fallback, heardBefore);
-
-    ASSERT_TRUE(server.Restart());
-    ASSERT_TRUE(server.StartRecording());
-    const std::size_t fallbacks = fallback.Count();
-    Request(sound, 3);
-    EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
-    EXPECT_EQ(fallback.Count(), fallbacks);
+    ASSERT_TRUE(ring.server.Restart());
+    ASSERT_TRUE(ring.server.StartRecording());
+    const std::size_t fallbacks = ring.fallback.Count();
+    Request(*ring.sound, 3);
+    EXPECT_EQ(HeardOnsets(ring.server, 3, milliseconds(10000)).size(), 3u);
+    EXPECT_EQ(ring.fallback.Count(), fallbacks);
 }
 
 TEST(CanberraSoundTest, WithoutABellSoundTheFallbackBellSounds) {
