@@ -10,7 +10,7 @@
 #include "Form.h"
 #include "Guard.h"
 #include "LcTimeProfile.h"
-#include "QtHelpEngine.h"
+#include "ModuleHelpEngine.h"
 #include "QtMessageBox.h"
 #include "StartSequence.h"
 #include "SystemClock.h"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     IMessageBox& messageBox =
         qEnvironmentVariable("WEKKARY_TEST_PRINT_BOXES") == "1" ? static_cast<IMessageBox&>(echoingBox) : systemBox;
     CanberraSound sound;
-    QtHelpEngine help(messageBox);
+    ModuleHelpEngine help(messageBox);
     Services services;
     services.clock = &clock;
     services.timers = &timers;

@@ -22,6 +22,7 @@ import desktop
 from desktop import Desktop, check, fail, open_descriptors, wait_until
 
 HELP_FILE, COLLECTION = "WEKKARY.HLP", "WEKKARY.GID"
+HELP_MODULE = "libwekkary-help.so"
 MB_OK_ICONSTOP = 0x10
 MISSING = "Cannot find the help file WEKKARY.HLP."
 DAMAGED = "{folder}/WEKKARY.HLP is not a help file, or it is damaged."
@@ -169,15 +170,18 @@ def end_program(d, app, clock, why, how):
 
 def located_program(d):
     """The program linked into a folder of its own, so that the help files
-    beside the built one are not found first."""
+    beside the built one are not found first; with it the help engine module,
+    which is looked for beside the program."""
     folder = os.path.join(d.tmp, "bin")
     os.makedirs(folder)
-    program = os.path.join(folder, "wekkary")
-    try:
-        os.link(os.path.realpath(desktop.binary()), program)
-    except OSError:
-        shutil.copy2(os.path.realpath(desktop.binary()), program)
-    return program
+    program = os.path.realpath(desktop.binary())
+    module = os.path.join(os.path.dirname(program), HELP_MODULE)
+    for source, name in ((program, "wekkary"), (module, HELP_MODULE)):
+        try:
+            os.link(source, os.path.join(folder, name))
+        except OSError:
+            shutil.copy2(source, os.path.join(folder, name))
+    return os.path.join(folder, "wekkary")
 
 
 def installed_copy():

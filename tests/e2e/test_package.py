@@ -4,6 +4,7 @@ unpacked into a scratch root it holds the program, the help files, the desktop
 entry, the theme icons and the AppStream description, and the last two pass
 their validators."""
 
+import glob
 import os
 import re
 import shutil
@@ -17,7 +18,8 @@ from desktop import check, fail
 THEME_SIZES = (16, 32, 48, 64, 128, 256)
 # libcanberra0 is loaded at run time, not linked: the scan cannot see it.
 DECLARED = ("fonts-liberation", "libcanberra0", "libcanberra-pulse", "sound-theme-freedesktop", "libqt6sql6-sqlite")
-# Found by the shared-library scan of the executable, not written by hand.
+# Found by the shared-library scan of the executable and of the help engine
+# module (libqt6help6), not written by hand.
 SCANNED = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6help6")
 METAINFO = "com.quenfold.wekkary.metainfo.xml"
 
@@ -82,6 +84,11 @@ def check_files(root, prefix):
     check(os.path.isfile(program) and os.access(program, os.X_OK), "no executable " + program)
     rc, kind = run(["file", "-b", program])
     check(rc == 0 and "ELF 64-bit" in kind, "bin/wekkary is not an ELF executable: " + kind)
+    # The help engine module, in the library folder the program looks in.
+    modules = glob.glob(os.path.join(base, "lib", "**", "wekkary", "libwekkary-help.so"), recursive=True)
+    check(len(modules) == 1, "expected one help engine module under lib/, got %s" % modules)
+    rc, kind = run(["file", "-b", modules[0]])
+    check(rc == 0 and "ELF 64-bit" in kind and "shared object" in kind, modules[0] + " is not a shared object: " + kind)
     for name in ("WEKKARY.HLP", "WEKKARY.GID"):
         path = os.path.join(base, "share", "wekkary", name)
         check(os.path.isfile(path) and os.path.getsize(path) > 0, "no help file " + path)

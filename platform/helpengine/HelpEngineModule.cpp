@@ -1,0 +1,11 @@
+#include "HelpEngineModule.h"
+
+#include <new>
+
+#include "QtHelpEngine.h"
+
+extern "C" IHelpEngine* wekkary_make_help_engine(IMessageBox* messages) {
+    if (!messages)
+        return nullptr;
+    return new (std::nothrow) QtHelpEngine(*messages);
+}
