@@ -77,6 +77,7 @@ bool ModuleHelpEngine::Load(QWidget* requester) {
         Report(requester, LastLoaderError());
         return false;
     }
+    dlerror();  // so that the text below is this lookup's own
     const auto make = reinterpret_cast<HelpEngineFactory>(dlsym(module, kHelpEngineFactoryName));
     if (!make) {
         Report(requester, LastLoaderError());
