@@ -11,12 +11,10 @@
 #include "Guard.h"
 #include "LcTimeProfile.h"
 #include "ModuleHelpEngine.h"
+#include "ProgramForms.h"
 #include "QtMessageBox.h"
 #include "StartSequence.h"
 #include "SystemClock.h"
-#include "TAboutBox.h"
-#include "TBtnRightDlg.h"
-#include "TForm1.h"
 #include "TerminationSignals.h"
 #include "TimerfdTimerService.h"
 
@@ -78,10 +76,5 @@ int main(int argc, char** argv) {
         });
     });
 
-    return StartSequence(services, {
-                                       [](TApplication& app) { app.CreateForm(Form1); },
-                                       [](TApplication& app) { app.CreateForm(AboutBox); },
-                                       [](TApplication& app) { app.CreateForm(BtnRightDlg); },
-                                   },
-                         {}, [](TApplication& app) { InstallHelp(app); });
+    return StartSequence(services, ProgramForms(), {}, [](TApplication& app) { InstallHelp(app); });
 }

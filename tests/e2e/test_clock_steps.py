@@ -31,6 +31,18 @@ def utc(hour, minute, second):
     return epoch("UTC", 2026, 12, 22, hour, minute, second)
 
 
+def step_across(run, set_to, step_at, seconds, shows, skipped):
+    """Sets the clock, steps it by seconds when it reaches step_at, and waits
+    for the label to show shows; skipped must never have been shown. Returns
+    the real time of that tick."""
+    run.set_to(set_to)
+    run.wait_faked(step_at)
+    run.step(seconds)
+    shown = run.wait_label(shows)
+    check(not run.shown(skipped), "the label showed %s: the step did not skip it" % skipped)
+    return shown
+
+
 def main():
     began = time.monotonic()
     with Desktop(sound=True) as d:
@@ -39,25 +51,13 @@ def main():
         run.record()
         checked_from = time.time()
 
-        run.set_to(utc(6, 59, 57))
-        run.wait_faked(utc(6, 59, 59))
-        run.step(1.2)
-        ring1 = run.wait_label("07:00:01")
-        check(not run.shown("07:00:00"), "the label showed 07:00:00: the step did not skip it")
+        ring1 = step_across(run, utc(6, 59, 57), utc(6, 59, 59), 1.2, "07:00:01", "07:00:00")
 
-        run.set_to(utc(7, 3, 58))
-        run.wait_faked(utc(7, 3, 59))
-        run.step(600.2)
-        run.wait_label("07:14:00")
-        check(not run.shown("07:04:00"), "the label showed 07:04:00: the step did not skip it")
+        step_across(run, utc(7, 3, 58), utc(7, 3, 59), 600.2, "07:14:00", "07:04:00")
         run.wait_ring_over()
         quiet1 = time.time()
 
-        run.set_to(utc(7, 15, 57))
-        run.wait_faked(utc(7, 15, 59))
-        run.step(120.2)
-        ring2 = run.wait_label("07:18:00")
-        check(not run.shown("07:17:00"), "the label showed 07:17:00: the step did not skip it")
+        ring2 = step_across(run, utc(7, 15, 57), utc(7, 15, 59), 120.2, "07:18:00", "07:17:00")
         run.wait_faked(utc(7, 18, 3))
         run.step(-3600.0 + 0.2)
         run.wait_label("06:18:04")

@@ -15,6 +15,7 @@
 #include "F1Handling.h"
 #include "IHelpEngine.h"
 #include "QtInput.h"
+#include "ProgramForms.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
 #include "TBitBtn.h"
@@ -40,9 +41,7 @@ struct Program {
     // the event loop, with every window created and the clock window shown.
     void Run(const std::function<void(TApplication&)>& body) {
         const int code = StartSequence(services.Get(),
-                                       {[](TApplication& app) { app.CreateForm(Form1); },
-                                        [](TApplication& app) { app.CreateForm(AboutBox); },
-                                        [](TApplication& app) { app.CreateForm(BtnRightDlg); }},
+                                       ProgramForms(),
                                        body);
         EXPECT_EQ(code, 0);
     }

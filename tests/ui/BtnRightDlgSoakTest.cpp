@@ -10,6 +10,7 @@
 
 #include "AlarmTable.h"
 #include "QtInput.h"
+#include "ProgramForms.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
 #include "TBitBtn.h"
@@ -231,9 +232,7 @@ TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
 
     const int code = StartSequence(
         services.Get(),
-        {[](TApplication& app) { app.CreateForm(Form1); },
-         [](TApplication& app) { app.CreateForm(AboutBox); },
-         [](TApplication& app) { app.CreateForm(BtnRightDlg); }},
+        ProgramForms(),
         [&](TApplication&) {
             Model model;
             model.fields.fill(&blank);

@@ -11,6 +11,7 @@
 #include "FormLoading.h"
 #include "LayoutLoader.h"
 #include "QtInput.h"
+#include "ProgramForms.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
 #include "TBevel.h"
@@ -61,9 +62,7 @@ struct Program {
     // runs in place of the event loop.
     void Run(const std::function<void(TApplication&)>& body) {
         const int code = StartSequence(services.Get(),
-                                       {[](TApplication& app) { app.CreateForm(Form1); },
-                                        [](TApplication& app) { app.CreateForm(AboutBox); },
-                                        [](TApplication& app) { app.CreateForm(BtnRightDlg); }},
+                                       ProgramForms(),
                                        [&body](TApplication& app) {
                                            InstallHelp(app);
                                            body(app);

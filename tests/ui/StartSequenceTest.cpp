@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramForms.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
@@ -16,11 +17,6 @@
 #include "TestServices.h"
 
 namespace {
-
-std::vector<FormFactory> ProgramForms() {
-    return {[](TApplication& app) { app.CreateForm(Form1); }, [](TApplication& app) { app.CreateForm(AboutBox); },
-            [](TApplication& app) { app.CreateForm(BtnRightDlg); }};
-}
 
 // The clock window class with a broken layout file in place of its own.
 class BrokenForm1 : public TForm1 {

@@ -9,6 +9,7 @@
 
 #include "AlarmTable.h"
 #include "QtInput.h"
+#include "ProgramForms.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
@@ -67,9 +68,7 @@ struct Program {
         Services s = services.Get();
         s.sound = &sound;
         const int code = StartSequence(s,
-                                       {[](TApplication& app) { app.CreateForm(Form1); },
-                                        [](TApplication& app) { app.CreateForm(AboutBox); },
-                                        [](TApplication& app) { app.CreateForm(BtnRightDlg); }},
+                                       ProgramForms(),
                                        body);
         EXPECT_EQ(code, 0);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramForms.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
@@ -47,9 +48,7 @@ struct Program {
         Services s = services.Get();
         s.clock = &clock;
         const int code = StartSequence(s,
-                                       {[](TApplication& app) { app.CreateForm(Form1); },
-                                        [](TApplication& app) { app.CreateForm(AboutBox); },
-                                        [](TApplication& app) { app.CreateForm(BtnRightDlg); }},
+                                       ProgramForms(),
                                        body);
         EXPECT_EQ(code, 0);
     }
