@@ -57,8 +57,8 @@ class SteppedRun(faked_day.Run):
         run_env = {"WEKKARY_TEST_PRINT_TICKS": "1", "LC_ALL": "C.UTF-8", "TZ": zone,
                    # libfaketime is preloaded ahead of a sanitizer build's runtime.
                    "ASAN_OPTIONS": (os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0").lstrip(":")}
+        self.segments.append((time.time(), offset))  # in force before the program's first tick
         self.app = d.start(faketime=self._text(offset), env=run_env)
-        self.segments.append((time.time(), offset))
         self.clock = d.wait_window("Dovrenix", 60)
         self.anchors = []
         # Real (wall) time of a monotonic instant: the recorder's onsets are monotonic.
@@ -84,8 +84,16 @@ class SteppedRun(faked_day.Run):
                 offset = value
         return real + offset
 
+    def _wait_half_way(self):
+        """Waits for the middle of a second of the faked clock: the program
+        ticks at whole seconds, so a write there is never near a tick."""
+        now = self.faked()
+        self.wait_faked(math.floor(now) + (0.5 if now % 1 < 0.5 else 1.5))
+
     def set_to(self, faked):
-        """Sets the faked clock to faked now; returns the real time of the write."""
+        """Sets the faked clock to faked, half way between two ticks; returns
+        the real time of the write."""
+        self._wait_half_way()
         return self._write(faked - time.time())
 
     def wait_faked(self, faked, timeout=120):
@@ -98,8 +106,7 @@ class SteppedRun(faked_day.Run):
     def step(self, seconds):
         """Moves the faked clock by seconds, half way between two ticks;
         returns the real time of the write."""
-        now = self.faked()
-        self.wait_faked(math.floor(now) + (0.5 if now % 1 < 0.5 else 1.5))
+        self._wait_half_way()
         return self._write(self.segments[-1][1] + seconds)
 
     def local_text(self, faked):
@@ -115,7 +122,7 @@ class SteppedRun(faked_day.Run):
             end = self.segments[i + 1][0] if i + 1 < len(self.segments) else math.inf
             if began <= real < end:
                 return real
-        return faked - self.segments[-1][1]
+        fail("the faked instant %.3f belongs to no stretch of the faked clock" % faked)
 
     def tick_instants(self):
         """(real time, faked time, label) of every tick so far."""
