@@ -37,6 +37,10 @@ def binary():
     return path
 
 
+# The title of the window that shows the window manager has started.
+WM_PROBE = "wekkary-wm-probe"
+
+
 def fail(message):
     """Ends a test script with a failure line."""
     print("FAIL: " + message, file=sys.stderr)
@@ -215,6 +219,30 @@ class Desktop:
         ok = wait_until(lambda: self._wm_running(), 10)
         if not ok:
             raise RuntimeError("openbox did not start")
+        self._wait_until_wm_manages()
+
+    def _wait_until_wm_manages(self):
+        """openbox names itself on the root window before it has finished
+        starting, and a window mapped in the moment between is never managed
+        (about one in three when mapped at once). So a probe window is mapped,
+        and mapped again while it is not managed, until openbox manages it;
+        then it is closed and gone before the test goes on."""
+        probe = self._spawn(["xlogo", "-title", WM_PROBE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def managed():
+            if any(name == WM_PROBE for _, name in self.mapped_windows()):
+                return True
+            for window in self.find_windows(WM_PROBE, only_visible=False):
+                self.run_tool(["xdotool", "windowmap", str(window)], check_rc=False)
+            return False
+
+        ok = wait_until(managed, 10, 0.2)
+        probe.kill()
+        probe.wait()
+        if not ok:
+            raise RuntimeError("openbox did not manage a window within 10 s")
+        if not wait_until(lambda: not any(name == WM_PROBE for _, name in self.mapped_windows()), 10):
+            raise RuntimeError("openbox kept the closed probe window")
 
     def _wm_running(self):
         out = self.run_tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check_rc=False)
@@ -335,14 +363,30 @@ class Desktop:
             # Whether the window exists unmapped (a window manager that did not
             # answer the map request) or not at all (the program stalled).
             wm_alive = [p.poll() is None for p in self.procs if p.args and p.args[0] == "openbox"]
+            unmapped = self.find_windows(name, only_visible=False)
             detail += "\nunmapped windows of that name: %s; openbox running: %s; managed windows: %s" % (
-                self.find_windows(name, only_visible=False), wm_alive, self.mapped_windows())
+                unmapped, wm_alive, self.mapped_windows())
+            for window in unmapped:
+                detail += self._unmapped_detail(window, name)
             if self.last_app is not None and self.last_app.proc.poll() is None:
                 stacks = subprocess.run(["gdb", "-p", str(self.last_app.proc.pid), "-batch", "-ex",
                                          "thread apply all bt 15"], capture_output=True, text=True).stdout
                 detail += "\nthreads of the program:\n" + stacks[-6000:]
             fail("no window named %r appeared within %s s%s" % (name, timeout, detail))
         return found[0]
+
+    def _unmapped_detail(self, window, name):
+        """What the window asks of the window manager, and whether mapping it
+        once more from here gets it managed: tells a map request that was
+        never made or lost from one the window manager refused."""
+        props = self.run_tool(["xprop", "-id", str(window), "WM_STATE", "WM_HINTS", "WM_TRANSIENT_FOR",
+                               "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "WM_NORMAL_HINTS"], check_rc=False)
+        info = self.run_tool(["xwininfo", "-id", str(window)], check_rc=False)
+        state = [line.strip() for line in info.splitlines() if "Map State" in line or "Override" in line]
+        self.run_tool(["xdotool", "windowmap", str(window)], check_rc=False)
+        again = wait_until(lambda: self.find_windows(name), 3)
+        return "\nwindow %d: %s\n%s\nmapped again from the test: %s" % (
+            window, "; ".join(state), props.strip(), "shown" if again else "still not shown")
 
     def mapped_windows(self):
         """(id, name) of every mapped top-level client window managed on the screen."""
