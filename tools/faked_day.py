@@ -10,7 +10,11 @@ second, up to the next alarm, count its rings. At the end the resident memory
 and the open file descriptors are compared with their values after the first
 simulated hour.
 
-    WEKKARY_BIN=build/test/wekkary tools/faked_day.py [--speed 60] [--hours 24]
+    WEKKARY_BIN=build/test/wekkary WEKKARY_BELL_WATCH=build/test/tests/e2e/bell_watch \
+        tools/faked_day.py [--speed 60] [--hours 24]
+
+A play that does not return within its time leaves the rest of its ring to the
+X bell; the bells are counted too (bell_watch) and added to the ring's beeps.
 
 Run from the source tree (it uses tests/e2e/desktop.py). Exit code 0 when every
 alarm rang exactly as often as expected and memory and descriptors held.
@@ -28,6 +32,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import alarm_entry  # noqa: E402
+from bell_watch import BellWatch  # noqa: E402
 from desktop import Desktop, check, fail, open_descriptors, wait_until  # noqa: E402
 
 LOUD = 328            # -40 dBFS in 16-bit samples
@@ -192,7 +197,9 @@ def day(speed, hours):
     eve = datetime.datetime(2026, 12, 21, 23, 59, 55)
     first = datetime.datetime(2026, 12, 22, 0, 0, 2)
     end = first + datetime.timedelta(hours=hours)
+    check(os.environ.get("WEKKARY_BELL_WATCH"), "WEKKARY_BELL_WATCH must name the bell_watch helper")
     with Desktop(sound=True) as d:
+        bells = BellWatch(d)
         run = Run(d, datetime.datetime(2026, 12, 21, 20, 0, 0))
         run.set_alarms(["0:00:00", "12:00:00", "23:59:59", "6:30:00", "6:30:00"])
         run.record()
@@ -217,6 +224,8 @@ def day(speed, hours):
             run.wait_faked(end, hours * 3600 / speed + 120)
             run.set_clock(end)
         check(wait_for_silence(d, 5, 600), "the beeps never stopped")
+        check(wait_until(lambda: not bells.times() or time.time() * 1000 - bells.times()[-1] >= 5000, 600),
+              "the X bells never stopped")
         at_end = process_figures(run.app.pid)
         fds_at_end = open_descriptors(run.app.pid)
         for fd in sorted(set(fds_hour_one) | set(fds_at_end)):
@@ -237,12 +246,19 @@ def day(speed, hours):
         onsets = run.onsets()
         # Two alarms one second apart ring as one run of beeps: count them together.
         merged = [(alarms[0][0], alarms[0][1] + alarms[1][1], "23:59:59 and 00:00:00")] + alarms[2:]
-        counts = count_beeps(onsets, [run.monotonic_of(a[0]) for a in merged])
+        instants = [run.monotonic_of(a[0]) for a in merged]
+        counts = count_beeps(onsets, instants)
+        # The bells' wall-clock ms on the recording's monotonic clock.
+        wall_minus_monotonic = time.time() - time.monotonic()
+        rung = count_beeps([ms / 1000.0 - wall_minus_monotonic for ms in bells.times()], instants)
         ok = True
-        for (when, rings, name), beeps in zip(merged, counts):
-            good = beeps == rings * BEEPS_PER_RING
+        for (when, rings, name), beeps, bell in zip(merged, counts, rung):
+            # A play that does not return loses its own beep; the rest go to the X bell.
+            expected = rings * BEEPS_PER_RING
+            good = expected - (1 if bell else 0) <= beeps + bell <= expected
             ok = ok and good
-            print("%-24s %4d beeps, expected %4d %s" % (name, beeps, rings * BEEPS_PER_RING, "" if good else "<-"))
+            print("%-24s %4d beeps + %3d X bells, expected %4d %s" % (name, beeps, bell, expected,
+                                                                    "" if good else "<-"))
         ticks = run.app.ticks()
         shown = {t["text"] for t in ticks}
         missing = sum(1 for k in range(int(min(hours, 23.9) * 3600))
