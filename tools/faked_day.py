@@ -178,6 +178,13 @@ class Run:
 RECORDING_MARGIN = 0.25
 
 
+def whole_rings(rings, heard, bells):
+    """Whether heard beeps and X bells make up exactly that many rings: a play
+    that does not return loses its own beep, and the rest go to the X bell."""
+    expected = rings * BEEPS_PER_RING
+    return expected - (1 if bells else 0) <= heard + bells <= expected
+
+
 def count_beeps(onsets, instants):
     """Beeps that start at or after each instant, up to the next one (all
     monotonic; None for an instant that never came)."""
@@ -253,11 +260,9 @@ def day(speed, hours):
         rung = count_beeps([ms / 1000.0 - wall_minus_monotonic for ms in bells.times()], instants)
         ok = True
         for (when, rings, name), beeps, bell in zip(merged, counts, rung):
-            # A play that does not return loses its own beep; the rest go to the X bell.
-            expected = rings * BEEPS_PER_RING
-            good = expected - (1 if bell else 0) <= beeps + bell <= expected
+            good = whole_rings(rings, beeps, bell)
             ok = ok and good
-            print("%-24s %4d beeps + %3d X bells, expected %4d %s" % (name, beeps, bell, expected,
+            print("%-24s %4d beeps + %3d X bells, expected %4d %s" % (name, beeps, bell, rings * BEEPS_PER_RING,
                                                                     "" if good else "<-"))
         ticks = run.app.ticks()
         shown = {t["text"] for t in ticks}

@@ -74,9 +74,7 @@ def main():
         beeps = len(onsets) - len(early)
         check(beeps > 0, "no beep after 06:30:00")
         rung = len(bells.times())
-        # A play that does not return loses its own beep; the rest go to the X bell.
-        least = 2 * faked_day.BEEPS_PER_RING - (1 if rung else 0)
-        if not least <= beeps + rung <= 2 * faked_day.BEEPS_PER_RING:
+        if not faked_day.whole_rings(2, beeps, rung):
             fail("%d beeps and %d X bells after 06:30:00, expected two rings of %d" %
                  (beeps, rung, faked_day.BEEPS_PER_RING))
         if rung:
