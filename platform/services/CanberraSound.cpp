@@ -67,8 +67,9 @@ private:
         }
     }
 
-    // Plays "bell" and waits for its end (or the safety timeout). False when
-    // libcanberra cannot play it, or does not return from the call in time.
+    // Plays "bell" and waits for its end. False when libcanberra cannot play
+    // it, or does not return from the call or end the sound within the safety
+    // timeout.
     bool PlayBell(std::unique_lock<std::mutex>& lock) {
         if (!OpenConnection())
             return false;
@@ -90,8 +91,18 @@ private:
                 DropConnection();
             return false;
         }
-        s_.wake.wait_for(lock, timeout, [&] { return c.Finished() || s_.stopping; });
-        if (c.Finished() && c.FinishError() == CA_ERROR_DISCONNECTED)
+        if (!s_.wake.wait_for(lock, timeout, [&] { return c.Finished() || s_.stopping; })) {
+            // The server took the sound but never ended it: it is not playing
+            // what it is given, so the beep counts as not heard. Closing may
+            // itself wait on that server, hence the connection counts as stuck
+            // until it is closed.
+            stuck_.push_back(connection_);
+            DropConnection();
+            return false;
+        }
+        if (s_.stopping)
+            return false;
+        if (c.FinishError() == CA_ERROR_DISCONNECTED)
             DropConnection();
         return true;
     }

@@ -152,12 +152,18 @@ public:
     // Where the server's socket will be, before it is started.
     std::string Address() const { return "unix:" + (runtime_ / "pulse" / "native").string(); }
 
-    bool Start() {
+    // An undrained sink writes to a pipe that nobody reads until Drain(): it
+    // takes every sound and never plays one to its end.
+    enum class Sink { Null, Undrained };
+
+    bool Start(Sink sink = Sink::Null) {
         playedInThisProcess = true;
+        const std::string module = sink == Sink::Null
+                                       ? "--load=module-null-sink sink_name=nullsink"
+                                       : "--load=module-pipe-sink sink_name=nullsink file=" + Pipe().string();
         server_.emplace(std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                                                  "--disallow-exit", "--use-pid-file=no",
-                                                 "--load=module-native-protocol-unix",
-                                                 "--load=module-null-sink sink_name=nullsink"},
+                                                 "--load=module-native-protocol-unix", module},
                         Env(), runtime_ / "server.log");
         return server_->Running() && WaitFor([this] { return fs::exists(runtime_ / "pulse" / "native"); },
                                              milliseconds(10000));
@@ -197,7 +203,16 @@ public:
         env.Set("XDG_RUNTIME_DIR", runtime_.string());
         env.Set("HOME", home_.string());
     }
+    // Starts reading the undrained sink's pipe, so that it plays again; what
+    // it plays from then on is the recording (an idle pipe sink plays nothing,
+    // not even to its monitor).
+    bool Drain() {
+        recording_ = runtime_ / "pipe.raw";
+        drain_.emplace(std::vector<std::string>{"cat", Pipe().string()}, std::vector<std::string>{}, recording_);
+        return drain_->Running();
+    }
     void Stop() {
+        drain_.reset();
         recorder_.reset();
         server_.reset();
     }
@@ -206,8 +221,9 @@ private:
     std::vector<std::string> Env() const {
         return {"XDG_RUNTIME_DIR=" + runtime_.string(), "HOME=" + home_.string(), "PULSE_SERVER=" + Address()};
     }
+    fs::path Pipe() const { return runtime_ / "sink.pipe"; }
     fs::path runtime_, home_, recording_;
-    std::optional<Child> server_, recorder_;
+    std::optional<Child> server_, recorder_, drain_;
 };
 
 constexpr int FramesPerMs = 44;
@@ -342,8 +358,12 @@ TEST(CanberraSoundTest, TriesLibcanberraAgainAtTheNextRing) {
 }
 
 TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
+    // The worker plays the first request and then waits out the safety
+    // timeout for its end, taking no other request meanwhile, while the
+    // burst fills the queue.
     TempDir dir;
-    PulseServer server(dir);  // never started
+    PulseServer server(dir);
+    ASSERT_TRUE(server.Start(PulseServer::Sink::Undrained));
     EnvGuard env;
     server.Use(env);
     FallbackRecord fallback;
@@ -352,12 +372,13 @@ TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
     fast.FallbackLength = milliseconds(0);
     CanberraSound sound(fallback.Bell(), fast);
 
+    Request(sound, 1);
+    WaitFor([] { return false; }, milliseconds(500));
     Request(sound, 1500);
-    WaitFor([&] { return fallback.Count() >= 1000; }, milliseconds(10000));
+    // The first request and the thousand queued, all on the fallback bell.
+    WaitFor([&] { return fallback.Count() >= 1001; }, milliseconds(15000));
     WaitFor([] { return false; }, milliseconds(300));
-    // The worker may have taken the first request before the queue filled.
-    EXPECT_GE(fallback.Count(), 1000u);
-    EXPECT_LE(fallback.Count(), 1001u);
+    EXPECT_EQ(fallback.Count(), 1001u);
 }
 
 TEST(CanberraSoundTest, AServerThatDoesNotAnswerBlocksNeitherRequestsNorTheEnd) {
@@ -447,6 +468,34 @@ TEST(CanberraSoundTest, AServerThatDiesMidRingLeavesTheRestToTheFallbackBell) {
     Request(*ring.sound, 3);
     EXPECT_EQ(HeardOnsets(ring.server, 3, milliseconds(10000)).size(), 3u);
     EXPECT_EQ(ring.fallback.Count(), fallbacks);
+}
+
+// A server that takes each sound and never ends it: the rest of the ring
+// sounds the fallback bell; once it plays again, the next ring is heard.
+TEST(CanberraSoundTest, AServerThatNeverEndsASoundLeavesTheRestToTheFallbackBell) {
+    TempDir dir;
+    PulseServer server(dir);
+    ASSERT_TRUE(server.Start(PulseServer::Sink::Undrained));
+    EnvGuard env;
+    server.Use(env);
+    FallbackRecord fallback;
+    CanberraSound sound(fallback.Bell(), QuickTimeout());
+
+    EXPECT_LT(Request(sound, 10), 5) << "a request waited";
+    // One safety timeout for the first beep, then the fallback's pace: about
+    // 3 s. Waiting out the timeout at every beep would take 11 s.
+    EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(8000)))
+        << fallback.Count() << " fallback bells";
+    WaitFor([] { return false; }, milliseconds(500));
+    EXPECT_EQ(fallback.Count(), 10u);
+
+    // What was left in the pipe comes out first.
+    ASSERT_TRUE(server.Drain());
+    WaitFor([] { return false; }, milliseconds(1000));
+    const std::size_t before = Onsets(server.Recording()).size();
+    Request(sound, 3);
+    EXPECT_EQ(HeardOnsets(server, before + 3, milliseconds(10000)).size(), before + 3);
+    EXPECT_EQ(fallback.Count(), 10u);
 }
 
 TEST(CanberraSoundTest, WithoutABellSoundTheFallbackBellSounds) {
