@@ -179,10 +179,13 @@ RECORDING_MARGIN = 0.25
 
 
 def whole_rings(rings, heard, bells):
-    """Whether heard beeps and X bells make up exactly that many rings: a play
-    that does not return loses its own beep, and the rest go to the X bell."""
+    """Whether heard beeps and X bells make up exactly that many rings. Once
+    the X bell takes over, the beep at the switch may count once too few (a
+    play cut off) or once too many (a play whose end never came, heard and
+    then rung again on the X bell)."""
     expected = rings * BEEPS_PER_RING
-    return expected - (1 if bells else 0) <= heard + bells <= expected
+    slack = 1 if bells else 0
+    return expected - slack <= heard + bells <= expected + slack
 
 
 def count_beeps(onsets, instants):
