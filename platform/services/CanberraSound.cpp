@@ -79,8 +79,7 @@ private:
         if (!s_.wake.wait_for(lock, timeout, [&] { return c.Returned() || s_.stopping; })) {
             // Stuck in the library: the connection is left to end by itself
             // whenever the call returns.
-            stuck_.push_back(connection_);
-            DropConnection();
+            AbandonConnection();
             return false;
         }
         if (s_.stopping)
@@ -94,10 +93,8 @@ private:
         if (!s_.wake.wait_for(lock, timeout, [&] { return c.Finished() || s_.stopping; })) {
             // The server took the sound but never ended it: it is not playing
             // what it is given, so the beep counts as not heard. Closing may
-            // itself wait on that server, hence the connection counts as stuck
-            // until it is closed.
-            stuck_.push_back(connection_);
-            DropConnection();
+            // itself wait on that server.
+            AbandonConnection();
             return false;
         }
         if (s_.stopping)
@@ -122,6 +119,12 @@ private:
     void DropConnection() {
         connection_->Close();
         connection_.reset();
+    }
+
+    // Drops a connection that may not close soon; it counts as stuck until it has.
+    void AbandonConnection() {
+        stuck_.push_back(connection_);
+        DropConnection();
     }
 
     void PlayFallback(std::unique_lock<std::mutex>& lock) {

@@ -18,9 +18,9 @@
 // loaded then. When there is no libcanberra, no sound server or no "bell"
 // sound, or the server stops answering (a call that does not return, or a sound
 // that does not end, within the safety timeout), the rest of that ring uses the
-// fallback bell (the X bell, run
-// on the thread that made this object), paced the same way; the next ring tries
-// libcanberra again, on a new connection, while no earlier one is still stuck.
+// fallback bell (the X bell, run on the thread that made this object), paced
+// the same way; the next ring tries libcanberra again, on a new connection,
+// while no earlier one is still stuck.
 // MessageBeep only takes a lock for a moment.
 class CanberraSound : public ISound {
 public:

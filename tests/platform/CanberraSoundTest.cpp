@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -103,6 +104,13 @@ public:
 
     bool Running() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
+    // Waits for the child to end by itself: whether it exited with 0.
+    bool Succeeded() {
+        int status = 0;
+        const bool ended = pid_ > 0 && waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     void Stop() {
         if (pid_ <= 0)
             return;
@@ -152,21 +160,23 @@ public:
     // Where the server's socket will be, before it is started.
     std::string Address() const { return "unix:" + (runtime_ / "pulse" / "native").string(); }
 
-    // An undrained sink writes to a pipe that nobody reads until Drain(): it
-    // takes every sound and never plays one to its end.
-    enum class Sink { Null, Undrained };
+    // A stalled sink writes to a pipe that nobody reads: it takes every sound
+    // and never plays one to its end, until Recover() adds a working sink.
+    enum class Sink { Null, Stalled };
 
     bool Start(Sink sink = Sink::Null) {
         playedInThisProcess = true;
         const std::string module = sink == Sink::Null
                                        ? "--load=module-null-sink sink_name=nullsink"
-                                       : "--load=module-pipe-sink sink_name=nullsink file=" + Pipe().string();
+                                       : "--load=module-pipe-sink sink_name=stalled file=" + Pipe().string();
         server_.emplace(std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                                                  "--disallow-exit", "--use-pid-file=no",
                                                  "--load=module-native-protocol-unix", module},
                         Env(), runtime_ / "server.log");
-        return server_->Running() && WaitFor([this] { return fs::exists(runtime_ / "pulse" / "native"); },
-                                             milliseconds(10000));
+        const bool listening = server_->Running() && WaitFor([this] {
+            return fs::exists(runtime_ / "pulse" / "native");
+        }, milliseconds(10000));
+        return listening && (sink == Sink::Null || FillPipe());
     }
     pid_t Pid() const { return server_ ? server_->Pid() : -1; }
     // A server killed leaves its socket behind; a new one is known to listen
@@ -203,16 +213,17 @@ public:
         env.Set("XDG_RUNTIME_DIR", runtime_.string());
         env.Set("HOME", home_.string());
     }
-    // Starts reading the undrained sink's pipe, so that it plays again; what
-    // it plays from then on is the recording (an idle pipe sink plays nothing,
-    // not even to its monitor).
-    bool Drain() {
-        recording_ = runtime_ / "pipe.raw";
-        drain_.emplace(std::vector<std::string>{"cat", Pipe().string()}, std::vector<std::string>{}, recording_);
-        return drain_->Running();
+    // Adds a null sink, the one recorded, and makes it the default: the
+    // sounds played from then on end.
+    bool Recover() {
+        const fs::path log = runtime_ / "pactl.log";
+        Child load({"pactl", "load-module", "module-null-sink", "sink_name=nullsink"}, Env(), log);
+        if (!load.Succeeded())
+            return false;
+        Child use({"pactl", "set-default-sink", "nullsink"}, Env(), log);
+        return use.Succeeded();
     }
     void Stop() {
-        drain_.reset();
         recorder_.reset();
         server_.reset();
     }
@@ -222,8 +233,23 @@ private:
         return {"XDG_RUNTIME_DIR=" + runtime_.string(), "HOME=" + home_.string(), "PULSE_SERVER=" + Address()};
     }
     fs::path Pipe() const { return runtime_ / "sink.pipe"; }
+    // Fills the stalled sink's pipe with silence: a beep is shorter than a
+    // pipe's buffer, and would otherwise be taken whole and ended.
+    bool FillPipe() const {
+        if (!WaitFor([this] { return fs::exists(Pipe()); }, milliseconds(10000)))
+            return false;
+        const int fd = open(Pipe().c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        const std::vector<char> silence(4096, 0);
+        while (write(fd, silence.data(), silence.size()) > 0) {
+        }
+        const bool full = errno == EAGAIN;
+        close(fd);
+        return full;
+    }
     fs::path runtime_, home_, recording_;
-    std::optional<Child> server_, recorder_, drain_;
+    std::optional<Child> server_, recorder_;
 };
 
 constexpr int FramesPerMs = 44;
@@ -363,7 +389,7 @@ TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
     // burst fills the queue.
     TempDir dir;
     PulseServer server(dir);
-    ASSERT_TRUE(server.Start(PulseServer::Sink::Undrained));
+    ASSERT_TRUE(server.Start(PulseServer::Sink::Stalled));
     EnvGuard env;
     server.Use(env);
     FallbackRecord fallback;
@@ -475,26 +501,24 @@ TEST(CanberraSoundTest, AServerThatDiesMidRingLeavesTheRestToTheFallbackBell) {
 TEST(CanberraSoundTest, AServerThatNeverEndsASoundLeavesTheRestToTheFallbackBell) {
     TempDir dir;
     PulseServer server(dir);
-    ASSERT_TRUE(server.Start(PulseServer::Sink::Undrained));
+    ASSERT_TRUE(server.Start(PulseServer::Sink::Stalled));
     EnvGuard env;
     server.Use(env);
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), QuickTimeout());
+    CanberraSound sound(fallback.Bell());
 
     EXPECT_LT(Request(sound, 10), 5) << "a request waited";
     // One safety timeout for the first beep, then the fallback's pace: about
-    // 3 s. Waiting out the timeout at every beep would take 11 s.
-    EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(8000)))
+    // 5 s. A player that waits out the timeout at every beep never falls back.
+    EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(20000)))
         << fallback.Count() << " fallback bells";
     WaitFor([] { return false; }, milliseconds(500));
     EXPECT_EQ(fallback.Count(), 10u);
 
-    // What was left in the pipe comes out first.
-    ASSERT_TRUE(server.Drain());
-    WaitFor([] { return false; }, milliseconds(1000));
-    const std::size_t before = Onsets(server.Recording()).size();
+    ASSERT_TRUE(server.Recover());
+    ASSERT_TRUE(server.StartRecording());
     Request(sound, 3);
-    EXPECT_EQ(HeardOnsets(server, before + 3, milliseconds(10000)).size(), before + 3);
+    EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
     EXPECT_EQ(fallback.Count(), 10u);
 }
 
