@@ -25,6 +25,7 @@ import argparse
 import array
 import datetime
 import os
+import subprocess
 import sys
 import time
 
@@ -203,6 +204,19 @@ def count_beeps(onsets, instants):
     return counts
 
 
+def dump_threads(app):
+    """With WEKKARY_DAY_DUMP naming a file: every thread's stack at the end, by
+    gdb, and the program's stderr beside it."""
+    path = os.environ.get("WEKKARY_DAY_DUMP")
+    if not path:
+        return
+    with open(path, "w") as out:
+        subprocess.run(["gdb", "-p", str(app.pid), "-batch", "-ex", "thread apply all bt"], stdout=out,
+                       stderr=subprocess.STDOUT, timeout=120)
+    with open(path + ".stderr", "w") as out:
+        out.write(app.stderr())
+
+
 def day(speed, hours):
     eve = datetime.datetime(2026, 12, 21, 23, 59, 55)
     first = datetime.datetime(2026, 12, 22, 0, 0, 2)
@@ -236,6 +250,7 @@ def day(speed, hours):
         check(wait_for_silence(d, 5, 600), "the beeps never stopped")
         check(wait_until(lambda: not bells.times() or time.time() * 1000 - bells.times()[-1] >= 5000, 600),
               "the X bells never stopped")
+        dump_threads(run.app)
         at_end = process_figures(run.app.pid)
         fds_at_end = open_descriptors(run.app.pid)
         for fd in sorted(set(fds_hour_one) | set(fds_at_end)):
