@@ -50,12 +50,15 @@ def stamp(when, speed=None):
     return text + (" x%g" % speed if speed is not None else "")
 
 
-def beep_onsets(path):
-    """Seconds from the start of the recording at which a sound begins after
-    at least 30 ms of silence."""
-    samples = array.array("h")
+def read_onsets(path):
+    """The seconds from the start of the recording at which a sound begins
+    after at least 30 ms of silence, and the seconds of recording they were
+    found in: the recorder writes on while a long recording is read."""
     with open(path, "rb") as f:
-        samples.frombytes(f.read())
+        data = f.read()
+    data = data[:len(data) - len(data) % FRAME]  # a frame may be half written
+    samples = array.array("h")
+    samples.frombytes(data)
     window = RATE // 100 * 2  # 10 ms of stereo samples
     onsets, quiet = [], 3
     for i in range(0, len(samples), window):
@@ -64,7 +67,11 @@ def beep_onsets(path):
         if loud and quiet >= 3:
             onsets.append(i / (2.0 * RATE))
         quiet = 0 if loud else quiet + 1
-    return onsets
+    return onsets, len(data) / float(FRAME * RATE)
+
+
+def beep_onsets(path):
+    return read_onsets(path)[0]
 
 
 def recorded_seconds(path):
@@ -82,8 +89,9 @@ def wait_for_silence(d, quiet_for, timeout):
     waited_from = recorded_seconds(d.recording_path)
     while time.monotonic() < deadline:
         time.sleep(1.0)
-        onsets = beep_onsets(d.recording_path)
-        length = recorded_seconds(d.recording_path)
+        # The length of the part read, not of the file: reading a day's
+        # recording takes seconds, in which the file grows.
+        onsets, length = read_onsets(d.recording_path)
         if length - max(onsets[-1] if onsets else 0.0, waited_from) >= quiet_for:
             return True
     return False
