@@ -13,8 +13,9 @@ simulated hour.
     WEKKARY_BIN=build/test/wekkary WEKKARY_BELL_WATCH=build/test/tests/e2e/bell_watch \
         tools/faked_day.py [--speed 60] [--hours 24]
 
-A play that does not return within its time leaves the rest of its ring to the
-X bell; the bells are counted too (bell_watch) and added to the ring's beeps.
+A play that does not return, or whose sound does not end, within its time
+leaves the rest of its ring to the X bell; the bells are counted too
+(bell_watch) and added to the ring's beeps.
 
 Run from the source tree (it uses tests/e2e/desktop.py). Exit code 0 when every
 alarm rang exactly as often as expected and memory and descriptors held.
