@@ -1,13 +1,91 @@
 #include "TMainMenu.h"
 
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QTimer>
 #include <memory>
 
 #include "ComponentReader.h"
 #include "ComponentRegistry.h"
 
+namespace {
+
+// Events after which the bar may have left keyboard mode or closed its menu.
+bool MayEndUse(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent) {
     setNativeMenuBar(false);
     setVisible(false);  // until a form installs it
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == this && old != this)
+            focusBefore_ = old;
+    });
+}
+
+bool TMainMenu::HoldsIdleFocus() const {
+    return window()->focusWidget() == this && activeAction() == nullptr && !QApplication::activePopupWidget();
+}
+
+void TMainMenu::GiveBackKeyboard() {
+    if (!HoldsIdleFocus())
+        return;
+    QWidget* before = focusBefore_.data();
+    focusBefore_.clear();
+    if (before && before->window() == window() && before->isVisible() && before->isEnabled() &&
+        before->focusPolicy() != Qt::NoFocus) {
+        before->setFocus(Qt::MenuBarFocusReason);
+        return;
+    }
+    clearFocus();
+}
+
+void TMainMenu::GiveBackKeyboardLater() {
+    // After Qt's own handling of the event has run to its end.
+    if (checkPending_)
+        return;
+    checkPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        checkPending_ = false;
+        GiveBackKeyboard();
+    });
+}
+
+bool TMainMenu::event(QEvent* e) {
+    if (e->type() == QEvent::ActionAdded || e->type() == QEvent::ActionChanged) {
+        // Closing one of the bar's menus (an item chosen, Esc, a click away)
+        // may end its use.
+        QAction* action = static_cast<QActionEvent*>(e)->action();
+        if (QMenu* menu = action ? action->menu() : nullptr)
+            connect(menu, &QMenu::aboutToHide, this, &TMainMenu::GiveBackKeyboardLater, Qt::UniqueConnection);
+    }
+    const bool result = QMenuBar::event(e);
+    if (MayEndUse(e->type()))
+        GiveBackKeyboardLater();
+    return result;
+}
+
+bool TMainMenu::eventFilter(QObject* watched, QEvent* e) {
+    // Qt watches the window (and, while Alt is down, the whole program) here
+    // for Alt pressed and released alone, which toggles keyboard mode.
+    const bool result = QMenuBar::eventFilter(watched, e);
+    if (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress)
+        GiveBackKeyboardLater();
+    return result;
 }
 
 void RegisterTMainMenu(ComponentRegistry& registry) {

@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include "FakeTimerService.h"
 #include "FormLoading.h"
+#include "QtInput.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
 
@@ -79,6 +82,76 @@ TEST(TMainMenu, MnemonicLetterChoosesTheItemWithoutRegardToCase) {
         QApplication::processEvents();
         EXPECT_EQ(window.handlers.calls.value(c.handler), 1) << c.why;
         EXPECT_FALSE(file->isVisible()) << c.why;
+    }
+}
+
+// A key pressed and released in the window, delivered as the window system
+// delivers it: to the focused control, seen first by the menu bar's watch on
+// the window.
+void KeyInWindow(FormWindow& form, int key, Qt::KeyboardModifiers pressed, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, pressed, text);
+    QCoreApplication::sendEvent(form.windowHandle(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(form.windowHandle(), &release);
+    QApplication::processEvents();
+}
+
+TEST(TMainMenu, GivesTheKeyboardBackWhenItsUseEnds) {
+    enum class End { AltAgain, Escape, Reactivated };
+    struct Case {
+        const char* why;
+        End end;
+        bool controlHadFocus;
+    };
+    const Case cases[] = {
+        {"Alt alone twice, nothing had the keyboard", End::AltAgain, false},
+        {"Alt alone then Esc, nothing had the keyboard", End::Escape, false},
+        {"the window activated again with the bar as its focus", End::Reactivated, false},
+        {"Alt alone twice, a control had the keyboard", End::AltAgain, true},
+        {"Alt alone then Esc, a control had the keyboard", End::Escape, true},
+    };
+    for (const Case& c : cases) {
+        ClockWindow window;
+        QMenuBar* bar = window.form->MenuBar();
+        ASSERT_NE(bar, nullptr);
+        QLineEdit* edit = c.controlHadFocus ? new QLineEdit(window.form.get()) : nullptr;
+        ASSERT_TRUE(qt_input::Activate(*window.form)) << c.why;
+        if (edit) {
+            edit->show();
+            edit->setFocus(Qt::OtherFocusReason);
+        }
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_EQ(before, edit) << c.why;
+
+        if (c.end == End::Reactivated) {
+            bar->setFocus(Qt::ActiveWindowFocusReason);
+        } else {
+            KeyInWindow(*window.form, Qt::Key_Alt, Qt::AltModifier);
+            if (!bar->activeAction())
+                GTEST_SKIP() << "the style in use does not navigate menus with Alt";
+            // In use: the bar keeps the keyboard while an item is highlighted.
+            qt_input::Wait(50);
+            EXPECT_EQ(QApplication::focusWidget(), bar) << c.why;
+            if (c.end == End::AltAgain)
+                KeyInWindow(*window.form, Qt::Key_Alt, Qt::AltModifier);
+            else
+                KeyInWindow(*window.form, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+            EXPECT_EQ(bar->activeAction(), nullptr) << c.why;
+        }
+        EXPECT_TRUE(qt_input::WaitFor([&] { return QApplication::focusWidget() == before; }, 1000))
+            << c.why << ": the keyboard stayed on " << (QApplication::focusWidget() == bar ? "the menu bar" : "another widget");
+        EXPECT_NE(window.form->focusWidget(), bar) << c.why;
+
+        // Plain letters are no mnemonics now: "f" "x" does not choose File > Exit.
+        if (!edit) {
+            KeyInWindow(*window.form, Qt::Key_F, Qt::NoModifier, "f");
+            KeyInWindow(*window.form, Qt::Key_X, Qt::NoModifier, "x");
+            qt_input::Wait(50);
+            EXPECT_EQ(window.handlers.calls.value("Exit1Click"), 0) << c.why;
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.why;
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        }
     }
 }
 

@@ -1,0 +1,81 @@
+"""The clock window's menu bar gives the keyboard back (Xvfb + openbox, real
+keys): after each way of using the menus, from the keyboard or with the mouse,
+F1 in the clock window asks for the clock window's help, and plain letters
+typed into the clock window are no menu mnemonics ("f" "x" does not end the
+program, "h" "a" opens no About box)."""
+
+import time
+
+from desktop import Desktop, check, fail, wait_until
+
+CLOCK_HELP = "The clock window - Help"
+ABOUT = "About"
+DIALOG = "Please Set Alarm Times...."
+
+
+def keys_and_close(d, clock, keys, window, close_keys):
+    """Keys that open a window of the program, then the keys that close it."""
+    d.key(clock, *keys)
+    shown = d.wait_window(window, timeout=10)
+    check(wait_until(lambda: d.active_window() == shown, 5), "%s is not active after %s" % (window, keys))
+    d.key(shown, *close_keys)
+    check(wait_until(lambda: not d.find_windows(window), 5), "%s did not close" % window)
+
+
+def file_menu_by_mouse(d, clock):
+    """A click on File pulls the menu down, a second click puts it away."""
+    x, y, _, _ = d.geometry(clock)["client"]
+    d.activate(clock)
+    for _ in range(2):
+        d.run_tool(["xdotool", "mousemove", str(x + 12), str(y + 8), "click", "1"])
+        time.sleep(0.5)
+    d.run_tool(["xdotool", "mousemove", str(x + 100), str(y + 40)])
+
+
+# Each way in ends with the menus closed and keyboard mode over.
+WAYS_IN = [
+    ("Alt+F Esc Esc", lambda d, clock: d.key(clock, "alt+f", "Escape", "Escape")),
+    ("Alt+F S, dialog cancelled", lambda d, clock: keys_and_close(d, clock, ["alt+f", "s"], DIALOG, ["Escape"])),
+    ("Alt+H A, About box closed", lambda d, clock: keys_and_close(d, clock, ["alt+h", "a"], ABOUT, ["Return"])),
+    ("Alt alone, twice", lambda d, clock: d.key(clock, "alt", "alt")),
+    ("Alt alone, then Esc", lambda d, clock: d.key(clock, "alt", "Escape")),
+    ("File menu by mouse (the control)", file_menu_by_mouse),
+]
+
+
+def run_case(name, way_in):
+    with Desktop() as d:
+        app = d.start()
+        clock = d.wait_window("Dovrenix")
+        check(wait_until(lambda: d.active_window() == clock, 10), "the clock window is not active at start")
+        way_in(d, clock)
+        time.sleep(0.5)
+        check(app.wait(0) is None, "%s: the program ended" % name)
+        check(wait_until(lambda: d.active_window() == clock, 5), "%s: the clock window is not active" % name)
+
+        d.key(clock, "F1")
+        if not wait_until(lambda: d.find_windows(CLOCK_HELP), 15):
+            fail("%s: F1 in the clock window asked for no help; windows: %s" % (name, d.mapped_windows()))
+        # Back to the clock window: the help window belongs to the engine.
+        d.key(clock, "f", "x")
+        time.sleep(1.0)
+        check(app.wait(0) is None, "%s: \"f\" \"x\" in the clock window ended the program" % name)
+        d.key(clock, "h", "a")
+        time.sleep(1.0)
+        check(not d.find_windows(ABOUT), "%s: \"h\" \"a\" in the clock window opened the About box" % name)
+
+        # The menu still answers its real keys.
+        d.key(clock, "Escape", "alt+f", "x")
+        code = app.wait(10)
+        check(code == 0, "%s: exit code %r after Alt+F X" % (name, code))
+        print("%s: F1 asked for the clock window's help; plain letters did nothing" % name)
+
+
+def main():
+    for name, way_in in WAYS_IN:
+        run_case(name, way_in)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
