@@ -18,6 +18,18 @@ namespace {
 
 constexpr std::size_t MaxCaptionBytes = 63;
 
+// Counts a message box as open for as long as it runs.
+class OpenBoxScope {
+public:
+    explicit OpenBoxScope(int& count) : count_(count) { ++count_; }
+    ~OpenBoxScope() { --count_; }
+    OpenBoxScope(const OpenBoxScope&) = delete;
+    OpenBoxScope& operator=(const OpenBoxScope&) = delete;
+
+private:
+    int& count_;
+};
+
 QIcon LoadApplicationIcon() {
     QIcon icon;
     for (const char* path : {":/icon/mainicon-32.png", ":/icon/mainicon-16.png"}) {
@@ -34,7 +46,7 @@ TApplication::TApplication(const Services& services) : services_(services) {
         [this] { RunGuarded([this] { Restore(); }); },
         [this] {
             RunGuarded([this] {
-                if (mainForm_)
+                if (mainForm_ && !BoxOpen())
                     mainForm_->Close();
             });
         });
@@ -208,7 +220,10 @@ void TApplication::ShowException(const std::string& message) {
             disabled.emplace_back(form.get());
         }
     }
-    services_.messageBox->MessageBox(applicationWindow_, text, caption, MB_OK | MB_ICONSTOP);
+    {
+        OpenBoxScope open(openBoxes_);
+        services_.messageBox->MessageBox(applicationWindow_, text, caption, MB_OK | MB_ICONSTOP);
+    }
     for (const auto& form : disabled) {
         if (form)
             form->setEnabled(true);
@@ -217,6 +232,16 @@ void TApplication::ShowException(const std::string& message) {
         active->activateWindow();
     if (focus && focus->isVisible())
         focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TApplication::ActivateBox() const {
+    if (!BoxOpen())
+        return;
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box)
+        return;
+    box->raise();
+    box->activateWindow();
 }
 
 void TApplication::DestroyForms() {

@@ -91,6 +91,11 @@ public:
     // the title, owned by the application window, every other window of the
     // program disabled while it is open.
     void ShowException(const std::string& message);
+    // The default error display is open: the window manager's close and
+    // minimise requests to the program's windows change nothing meanwhile.
+    bool BoxOpen() const { return openBoxes_ > 0; }
+    // Brings the open box in front and gives it the activation again.
+    void ActivateBox() const;
 
     // Window bookkeeping from the forms' events.
     void FormActivated(TForm* form);
@@ -120,6 +125,7 @@ private:
     WindowOrder order_;
     WindowParking parking_;
     QPointer<QWidget> focusBeforeMinimise_;
+    int openBoxes_ = 0;
 };
 
 // The one application object, set by the start sequence.

@@ -157,6 +157,12 @@ void TForm::SystemStateChanged() {
     if (!application_ || application_->IsMinimised() || !isVisible())
         return;
     const Qt::WindowStates now = windowState();
+    if (application_->BoxOpen()) {
+        // Only the message box takes input: the window manager's minimise is undone.
+        if (now & Qt::WindowMinimized)
+            QTimer::singleShot(0, this, [this] { RunGuarded([this] { UndoSystemMinimise(); }); });
+        return;
+    }
     if (now & Qt::WindowMinimized) {
         if (application_->MainForm() == this) {
             // The main window's minimise box minimises the program instead;
@@ -175,8 +181,22 @@ void TForm::SystemStateChanged() {
     windowState_ = (now & Qt::WindowMaximized) ? TWindowState::wsMaximized : TWindowState::wsNormal;
 }
 
+void TForm::UndoSystemMinimise() {
+    if (!application_ || !application_->BoxOpen() || !(windowState() & Qt::WindowMinimized))
+        return;
+    // A window manager maps an iconified window again only when asked for its
+    // activation, which would take it from the box; withdrawn and shown again
+    // it comes back as it was.
+    HideParked();
+    ApplyShowState(windowState_, false);
+    application_->ActivateBox();
+}
+
 void TForm::closeEvent(QCloseEvent* e) {
     // The window operation decides; Qt never hides or destroys a form itself.
     e->ignore();
+    // Only the message box takes input while it is open.
+    if (application_ && application_->BoxOpen())
+        return;
     RunGuarded([this] { Close(); });
 }

@@ -61,6 +61,7 @@ protected:
 private:
     void ApplyShowState(TWindowState state, bool activate);
     void SystemStateChanged();
+    void UndoSystemMinimise();
 
     TApplication* application_ = nullptr;
     HandlerRegistry handlers_;

@@ -1,23 +1,97 @@
 #include "QtMessageBox.h"
 
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTextBoundaryFinder>
+#include <QWindow>
+#include <memory>
 
 namespace {
 constexpr int kIdOk = 1;
+
+// A run of this many characters without a break fits the box's usual width
+// in any font; a longer one may wrap anywhere.
+constexpr qsizetype kLongestUnbrokenRun = 40;
+constexpr QChar kZeroWidthSpace(0x200B);
+
+bool IsBreak(QChar c) { return c.isSpace() || c == kZeroWidthSpace; }
+
+}  // namespace
+
+QString WrappableText(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    qsizetype run = 0;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        const QStringView cluster = QStringView(text).mid(start, end - start);
+        start = end;
+        if (IsBreak(cluster.front())) {
+            run = 0;
+        } else if (++run > kLongestUnbrokenRun) {
+            // A break opportunity between clusters, never inside one.
+            result += kZeroWidthSpace;
+        }
+        result += cluster;
+    }
+    return result;
 }
+
+namespace {
+
+// The screen's root window on X, as a foreign window; null on other platforms.
+std::unique_ptr<QWindow> RootWindow() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return nullptr;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (!setup)
+        return nullptr;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    if (screens.rem == 0)
+        return nullptr;
+    return std::unique_ptr<QWindow>(QWindow::fromWinId(screens.data->root));
+}
+
+}  // namespace
 
 int QtMessageBox::MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
     const bool systemModal = (flags & MB_SYSTEMMODAL) != 0 || owner == nullptr;
     QMessageBox box(systemModal ? nullptr : owner);
     box.setObjectName("MessageBox");
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    // A word too long for the box wraps inside it instead of running past its
+    // edge; what is read out and copied is the text itself.
+    const QString shown = WrappableText(text);
+    box.setText(shown);
+    if (shown != text) {
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            label->setAccessibleName(text);
+    }
     box.setWindowTitle(caption);
     box.setIcon(QMessageBox::Critical);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(systemModal ? Qt::ApplicationModal : Qt::WindowModal);
+    // A box whose owner is not on screen (the program's hidden application
+    // window) is transient for the program's whole window group, so that the
+    // window manager keeps it above every window of the program. Transient
+    // for a window it does not manage, it would be an ordinary window that a
+    // click on another window of the program buries.
+    std::unique_ptr<QWindow> root;
+    if (systemModal || !owner->isVisible()) {
+        root = RootWindow();
+        if (root) {
+            box.winId();
+            box.windowHandle()->setTransientParent(root.get());
+        }
+    }
     box.exec();
     return kIdOk;
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QString>
+
 #include "IMessageBox.h"
+
+// The text with a break opportunity (a zero-width space) between the
+// characters of every run of more than 40 without a space, so that it can wrap.
+QString WrappableText(const QString& text);
 
 // The system message box on Qt: the text as plain text, the stop icon, one OK
 // button, the caption and the owner given. Modal to its owner; with

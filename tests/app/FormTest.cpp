@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QScreen>
 #include <memory>
@@ -158,6 +161,57 @@ TEST(FormTest, TheMainWindowsMinimiseBoxMinimisesTheProgram) {
     Settle();
     EXPECT_TRUE(w.main->isVisible());
     EXPECT_FALSE(w.main->isMinimized()) << "shown normal, not iconified";
+}
+
+// The window manager's requests while the default error display is open:
+// close (its button, Alt+F4) and minimise change nothing, for the main window
+// (which would end or minimise the program), a dialog and the program's icon.
+TEST(FormTest, WhileTheErrorBoxIsOpenCloseAndMinimiseRequestsChangeNothing) {
+    Windows w;
+    w.main->Show();
+    w.first->Show();
+    Settle();
+    int loopResult = -1;
+    bool firstShown = false;
+    bool mainShownNormal = false;
+    bool firstShownNormal = false;
+    bool programMinimised = true;
+    w.services.messageBox.whileOpen = [&] {
+        // A loop of the box's own: the main window's close would end it with 0.
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* window : {static_cast<QWidget*>(w.main), static_cast<QWidget*>(w.first),
+                                    w.app->ApplicationWindow()}) {
+                QCloseEvent close;
+                QCoreApplication::sendEvent(window, &close);
+            }
+            w.main->setWindowState(Qt::WindowMinimized);
+            w.first->setWindowState(Qt::WindowMinimized);
+            QTimer::singleShot(100, &loop, [&] { loop.exit(7); });
+        });
+        loopResult = loop.exec();
+        firstShown = w.first->isVisible();
+        mainShownNormal = w.main->isVisible() && !w.main->isMinimized();
+        firstShownNormal = !w.first->isMinimized();
+        programMinimised = w.app->IsMinimised();
+    };
+    EXPECT_FALSE(w.app->BoxOpen());
+    w.app->ShowException("'abc' is not a valid time");
+    EXPECT_FALSE(w.app->BoxOpen());
+    ASSERT_EQ(w.services.messageBox.calls.size(), 1u);
+    EXPECT_EQ(loopResult, 7) << "closing the main window ended the program";
+    EXPECT_TRUE(firstShown) << "closing the dialog hid it";
+    EXPECT_TRUE(mainShownNormal) << "the main window's minimise was not undone";
+    EXPECT_TRUE(firstShownNormal) << "the dialog's minimise was not undone";
+    EXPECT_FALSE(programMinimised) << "the program was minimised behind the box";
+    EXPECT_EQ(w.main->WindowState(), TWindowState::wsNormal);
+    EXPECT_EQ(w.first->WindowState(), TWindowState::wsNormal);
+
+    // Once the box is gone the same requests act again.
+    w.services.messageBox.whileOpen = nullptr;
+    QCloseEvent close;
+    QCoreApplication::sendEvent(w.first, &close);
+    EXPECT_FALSE(w.first->isVisible());
 }
 
 TEST(FormTest, RestoringAWindowActsOnlyWhenItsRecordedStateIsNotNormal) {

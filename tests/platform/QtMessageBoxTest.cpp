@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,83 @@ TEST(QtMessageBox, ShowsTheTextAsPlainTextWithStopIconAndOneOkButton) {
         EXPECT_EQ(seen.modality, c.modality) << c.why;
         EXPECT_EQ(result, 1) << c.why;
     }
+}
+
+TEST(QtMessageBox, WrappableTextBreaksOnlyLongRunsAndNeverInsideACharacter) {
+    const QString zw(QChar(0x200B));
+    const QString a40(40, QChar('a'));
+    const QString accent = QStringLiteral("e\u0301");  // one character of two code points
+    struct Case {
+        const char* why;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a short message stays as it is", "'abc' is not a valid time.", "'abc' is not a valid time."},
+        {"words of any number stay as they are", (a40 + " ").repeated(8), (a40 + " ").repeated(8)},
+        {"a run of 40 stays whole", a40, a40},
+        {"a run of 41 may break before its last", a40 + "b", a40 + zw + "b"},
+        {"a run of 42 may break before each one past 40", a40 + "bc", a40 + zw + "b" + zw + "c"},
+        {"a space starts a new run", a40 + " " + a40 + "b", a40 + " " + a40 + zw + "b"},
+        {"a line feed starts a new run", a40 + "\n" + a40, a40 + "\n" + a40},
+        {"combining marks stay with their letter", accent.repeated(42),
+         accent.repeated(40) + zw + accent + zw + accent},
+    };
+    for (const Case& c : cases) {
+        const QString wrapped = WrappableText(c.text);
+        EXPECT_EQ(wrapped, c.expected) << c.why;
+        EXPECT_EQ(QString(wrapped).remove(QChar(0x200B)), c.text) << c.why;
+    }
+}
+
+TEST(QtMessageBox, ALongMessageWrapsInsideTheBoxAndIsReadWhole) {
+    // The error display's text for a 300-character entry: cut to 255, then the full stop.
+    const QString text = QString("'%1' is not a valid time").arg(QString(300, QChar('x'))).left(255) + ".";
+    QWidget owner;
+    owner.show();
+    bool found = false;
+    QRect boxRect;
+    QRect available;
+    int labelWidth = 0;
+    int labelHeight = 0;
+    int neededHeight = 0;
+    int oneLine = 0;
+    QString accessibleName;
+    QString shown;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        found = true;
+        boxRect = box->frameGeometry();
+        available = box->screen()->availableGeometry();
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+            labelWidth = label->width();
+            labelHeight = label->height();
+            neededHeight = label->heightForWidth(label->width());
+            oneLine = label->fontMetrics().height();
+            accessibleName = label->accessibleName();
+            shown = label->text();
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    QTimer::singleShot(5000, [] {
+        if (QWidget* stuck = QApplication::activeModalWidget())
+            stuck->close();
+    });
+    QtMessageBox messageBox;
+    messageBox.MessageBox(&owner, text, "Wekkary", MB_OK | MB_ICONSTOP);
+    ASSERT_TRUE(found);
+    EXPECT_LE(boxRect.width(), available.width()) << "the box is wider than the screen";
+    EXPECT_GT(labelWidth, 0);
+    EXPECT_LE(neededHeight, labelHeight) << "the text is cut at the bottom of the box";
+    EXPECT_GE(labelHeight, 3 * oneLine) << "the text was not wrapped";
+    EXPECT_EQ(accessibleName, text);
+    EXPECT_EQ(shown.remove(QChar(0x200B)), text);
 }
 
 }  // namespace
