@@ -19,6 +19,7 @@ bool MayEndUse(QEvent::Type type) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
         return true;
     default:
@@ -44,6 +45,10 @@ bool TMainMenu::HoldsIdleFocus() const {
 void TMainMenu::GiveBackKeyboard() {
     if (!HoldsIdleFocus())
         return;
+    RestoreFocus();
+}
+
+void TMainMenu::RestoreFocus() {
     QWidget* before = focusBefore_.data();
     focusBefore_.clear();
     if (before && before->window() == window() && before->isVisible() && before->isEnabled() &&
@@ -52,6 +57,15 @@ void TMainMenu::GiveBackKeyboard() {
         return;
     }
     clearFocus();
+}
+
+bool TMainMenu::ClickEndsKeyboardMode(QObject* clicked) const {
+    // A click elsewhere in the window while an item is highlighted from the
+    // keyboard and no menu is pulled down.
+    auto* widget = qobject_cast<QWidget*>(clicked);
+    if (!widget || widget == this || isAncestorOf(widget) || widget->window() != window())
+        return false;
+    return window()->focusWidget() == this && activeAction() != nullptr && !QApplication::activePopupWidget();
 }
 
 void TMainMenu::GiveBackKeyboardLater() {
@@ -83,7 +97,12 @@ bool TMainMenu::eventFilter(QObject* watched, QEvent* e) {
     // Qt watches the window (and, while Alt is down, the whole program) here
     // for Alt pressed and released alone, which toggles keyboard mode.
     const bool result = QMenuBar::eventFilter(watched, e);
-    if (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress)
+    if (e->type() == QEvent::MouseButtonPress && ClickEndsKeyboardMode(watched)) {
+        // Taking the keyboard from the bar ends its keyboard mode.
+        RestoreFocus();
+        return result;
+    }
+    if (MayEndUse(e->type()))
         GiveBackKeyboardLater();
     return result;
 }

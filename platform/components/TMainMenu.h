@@ -9,7 +9,8 @@ class ComponentRegistry;
 // the layout; the form installs the menu its "Menu" property names.
 //
 // The bar holds the keyboard only while it is in use: a menu pulled down or an
-// item highlighted from the keyboard (Alt, Alt+letter). When that ends, the
+// item highlighted from the keyboard (Alt, Alt+letter); a click elsewhere in
+// the window ends keyboard mode. When that use ends, the
 // keyboard goes back to the control that had it before, or to the window
 // itself when none had it (Qt leaves it on the bar then, where plain letters
 // act as mnemonics and F1 looks like a key pressed in a menu).
@@ -30,6 +31,8 @@ protected:
 
 private:
     void GiveBackKeyboardLater();
+    void RestoreFocus();
+    bool ClickEndsKeyboardMode(QObject* clicked) const;
 
     QPointer<QWidget> focusBefore_;
     bool checkPending_ = false;

@@ -32,6 +32,13 @@ def file_menu_by_mouse(d, clock):
     d.run_tool(["xdotool", "mousemove", str(x + 100), str(y + 40)])
 
 
+def alt_then_click(d, clock):
+    """Alt alone, then a click into the clock window's client area."""
+    d.key(clock, "alt")
+    x, y, _, _ = d.geometry(clock)["client"]
+    d.run_tool(["xdotool", "mousemove", str(x + 100), str(y + 40), "click", "1"])
+
+
 # Each way in ends with the menus closed and keyboard mode over.
 WAYS_IN = [
     ("Alt+F Esc Esc", lambda d, clock: d.key(clock, "alt+f", "Escape", "Escape")),
@@ -39,6 +46,7 @@ WAYS_IN = [
     ("Alt+H A, About box closed", lambda d, clock: keys_and_close(d, clock, ["alt+h", "a"], ABOUT, ["Return"])),
     ("Alt alone, twice", lambda d, clock: d.key(clock, "alt", "alt")),
     ("Alt alone, then Esc", lambda d, clock: d.key(clock, "alt", "Escape")),
+    ("Alt alone, then a click in the window", alt_then_click),
     ("File menu by mouse (the control)", file_menu_by_mouse),
 ]
 

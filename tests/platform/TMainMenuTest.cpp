@@ -97,7 +97,7 @@ void KeyInWindow(FormWindow& form, int key, Qt::KeyboardModifiers pressed, const
 }
 
 TEST(TMainMenu, GivesTheKeyboardBackWhenItsUseEnds) {
-    enum class End { AltAgain, Escape, Reactivated };
+    enum class End { AltAgain, Escape, Click, Reactivated };
     struct Case {
         const char* why;
         End end;
@@ -106,9 +106,11 @@ TEST(TMainMenu, GivesTheKeyboardBackWhenItsUseEnds) {
     const Case cases[] = {
         {"Alt alone twice, nothing had the keyboard", End::AltAgain, false},
         {"Alt alone then Esc, nothing had the keyboard", End::Escape, false},
+        {"Alt alone then a click in the window, nothing had the keyboard", End::Click, false},
         {"the window activated again with the bar as its focus", End::Reactivated, false},
         {"Alt alone twice, a control had the keyboard", End::AltAgain, true},
         {"Alt alone then Esc, a control had the keyboard", End::Escape, true},
+        {"Alt alone then a click in the window, a control had the keyboard", End::Click, true},
     };
     for (const Case& c : cases) {
         ClockWindow window;
@@ -134,8 +136,10 @@ TEST(TMainMenu, GivesTheKeyboardBackWhenItsUseEnds) {
             EXPECT_EQ(QApplication::focusWidget(), bar) << c.why;
             if (c.end == End::AltAgain)
                 KeyInWindow(*window.form, Qt::Key_Alt, Qt::AltModifier);
-            else
+            else if (c.end == End::Escape)
                 KeyInWindow(*window.form, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+            else
+                qt_input::Click(window.form.get(), QPoint(100, window.form->height() - 10));
             EXPECT_EQ(bar->activeAction(), nullptr) << c.why;
         }
         EXPECT_TRUE(qt_input::WaitFor([&] { return QApplication::focusWidget() == before; }, 1000))
