@@ -1,5 +1,6 @@
 #include "TButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -20,9 +21,13 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
 void TButton::SetCaption(const QString& caption) {
     if (caption == caption_)
         return;
+    const QString before = ShownText(caption_);
     caption_ = caption;
-    setAccessibleName(ShownText(caption));
     update();
+    if (!QAccessible::isActive() || ShownText(caption_) == before)
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TButton::SetDefault(bool on) {
@@ -30,6 +35,12 @@ void TButton::SetDefault(bool on) {
         return;
     default_ = on;
     update();
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.defaultButton = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 QChar TButton::MnemonicOf(const QString& caption) {
