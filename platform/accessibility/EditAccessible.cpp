@@ -10,12 +10,9 @@ EditAccessible::EditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessibl
 TEdit* EditAccessible::Edit() const { return static_cast<TEdit*>(widget()); }
 
 TLabel* EditAccessible::LabelOf(const QWidget* control) {
-    const QWidget* parent = control->parentWidget();
-    if (!parent)
-        return nullptr;
-    for (QObject* sibling : parent->children()) {
-        auto* label = qobject_cast<TLabel*>(sibling);
-        if (label && label->FocusControl() == control)
+    // A form has a handful of labels; a reader asks once per name or relation.
+    for (TLabel* label : control->window()->findChildren<TLabel*>()) {
+        if (label->FocusControl() == control)
             return label;
     }
     return nullptr;

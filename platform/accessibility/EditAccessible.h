@@ -41,7 +41,7 @@ public:
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
-    // The label among the field's siblings whose focus control it is, or null.
+    // The label of the field's window whose focus control it is, or null.
     static TLabel* LabelOf(const QWidget* control);
 
 private:

@@ -20,7 +20,7 @@ namespace {
 
 // The components of the alarm dialog and the About box, with the labels
 // naming their fields in the layout (the second label before its field, the
-// first after it).
+// first after it, the third on a panel beside its field).
 const char* const kControls = R"(
   {"kind": "TEdit", "name": "Edit1", "properties": {"Left": 104, "Top": 24, "TabOrder": 0}},
   {"kind": "TLabel", "name": "Label1", "properties": {"Caption": "Alarm Time 1:", "FocusControl": "Edit1"}},
@@ -35,7 +35,9 @@ const char* const kControls = R"(
    "events": {"OnClick": "Button1Click"}},
   {"kind": "TBevel", "name": "Bevel1", "properties": {"Shape": "bsFrame"}},
   {"kind": "TPanel", "name": "Panel1", "children": [
-    {"kind": "TImage", "name": "ProgramIcon", "properties": {"Picture": "MAINICON"}}]}
+    {"kind": "TImage", "name": "ProgramIcon", "properties": {"Picture": "MAINICON"}},
+    {"kind": "TLabel", "name": "Label3", "properties": {"Caption": "Alarm Time 3:", "FocusControl": "Edit3"}}]},
+  {"kind": "TEdit", "name": "Edit3", "properties": {"Left": 104, "Top": 96, "TabOrder": 3}}
 )";
 
 struct Controls : ComponentHost {
@@ -78,6 +80,7 @@ TEST(AccessibleComponents, EachComponentSaysWhatItIs) {
         {"Plain", QAccessible::StaticText, "A & B"},             // shown as written
         {"Edit1", QAccessible::EditableText, "Alarm Time 1:"},   // named by its label, found after it
         {"Edit2", QAccessible::EditableText, "Alarm Time & 2:"},
+        {"Edit3", QAccessible::EditableText, "Alarm Time 3:"},
         {"Unlabelled", QAccessible::EditableText, ""},
         {"OKBtn", QAccessible::PushButton, "OK"},
         {"CancelBtn", QAccessible::PushButton, "Cancel"},
@@ -96,7 +99,7 @@ TEST(AccessibleComponents, EachComponentSaysWhatItIs) {
 
 TEST(AccessibleComponents, LabelsAndTheirFieldsPointAtEachOther) {
     const Controls controls;
-    for (const char* pair : {"1", "2"}) {
+    for (const char* pair : {"1", "2", "3"}) {
         QAccessibleInterface& label = controls.Of(("Label" + std::string(pair)).c_str());
         QAccessibleInterface& edit = controls.Of(("Edit" + std::string(pair)).c_str());
         EXPECT_EQ(Target(label, QAccessible::Labelled), &edit) << pair;
