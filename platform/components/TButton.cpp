@@ -21,10 +21,10 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
 void TButton::SetCaption(const QString& caption) {
     if (caption == caption_)
         return;
-    const QString before = ShownText(caption_);
     caption_ = caption;
     update();
-    if (!QAccessible::isActive() || ShownText(caption_) == before)
+    // A reader hears of a new name; with none active this costs one test.
+    if (!QAccessible::isActive())
         return;
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);

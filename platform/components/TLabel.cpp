@@ -58,16 +58,22 @@ TLabel::DrawnText TLabel::Drawn(const QString& caption, bool showAccelChar) {
 void TLabel::SetCaption(const QString& caption) {
     if (caption == caption_)
         return;
-    const QString before = ShownText();
+    const auto before = ShownTextForReader();
     caption_ = caption;
     AdjustBounds();
     update();
     TellShownTextChanged(before);
 }
 
-void TLabel::TellShownTextChanged(const QString& before) {
+std::optional<QString> TLabel::ShownTextForReader() const {
     // With no reader the accessibility layer is inactive and this costs one test.
-    if (!QAccessible::isActive() || ShownText() == before)
+    if (!QAccessible::isActive())
+        return std::nullopt;
+    return ShownText();
+}
+
+void TLabel::TellShownTextChanged(const std::optional<QString>& before) {
+    if (!before || ShownText() == *before)
         return;
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -102,7 +108,7 @@ void TLabel::SetWordWrap(bool wordWrap) {
 void TLabel::SetShowAccelChar(bool show) {
     if (show == showAccelChar_)
         return;
-    const QString before = ShownText();
+    const auto before = ShownTextForReader();
     showAccelChar_ = show;
     AdjustBounds();
     update();

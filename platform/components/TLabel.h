@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <optional>
 
 class ComponentRegistry;
 
@@ -53,7 +54,9 @@ protected:
 
 private:
     void AdjustBounds();
-    void TellShownTextChanged(const QString& before);
+    // The shown text while a screen reader is active, else nothing.
+    std::optional<QString> ShownTextForReader() const;
+    void TellShownTextChanged(const std::optional<QString>& before);
 
     QString caption_;
     TAlignment alignment_ = TAlignment::taLeftJustify;
