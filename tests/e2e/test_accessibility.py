@@ -209,8 +209,10 @@ def check_clear_all(dialog):
     check(pump(5, lambda: texts() == [""] * 5), "Press on Clear All left the fields %s" % texts())
 
 
-def check_tab_focus(d, dialog_wid):
-    """Tab walks the tab order; each step is a focus event naming the control."""
+def listen_for_focus():
+    """Records (role, name) of each object that gains the focus. Registered
+    with the first listener, so that the program knows of it long before the
+    first Tab (a listener is announced to the program through the registry)."""
     focused = []
 
     def on_focus(event):
@@ -218,15 +220,19 @@ def check_tab_focus(d, dialog_wid):
             focused.append((event.source.getRoleName(), event.source.name))
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    pump(1.0)
+    return focused
+
+
+def check_tab_focus(d, dialog_wid, focused):
+    """Tab walks the tab order; each step is a focus event naming the control."""
     expected = ([("push button", "Cancel"), ("push button", "Help"), ("push button", "Clear All")]
                 + [("text", f) for f in FIELDS] + [("push button", "OK")])
+    start = len(focused)
     for step in expected:
         d.key(dialog_wid, "Tab")
-        if not pump(10, lambda: focused and focused[-1] == step):
-            fail("after Tab the focus events are %s, expected one naming %s" % (focused, step))
-    pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
-    print("focus events on Tab: %s" % [name for _, name in focused])
+        if not pump(10, lambda: focused[start:] and focused[-1] == step):
+            fail("after Tab the focus events are %s, expected one naming %s" % (focused[start:], step))
+    print("focus events on Tab: %s" % [name for _, name in focused[start:]])
 
 
 def main():
@@ -245,13 +251,14 @@ def main():
         check(program is not None, "the reader does not find the program")
         windows = {"Dovrenix": wait_window_node(program, "Dovrenix")}
 
+        focused = listen_for_focus()
         check_time_announced(windows["Dovrenix"], app)
 
         d.key(clock_wid, "alt+f", "s")
         dialog_wid = d.wait_window(DIALOG, 20)
         windows[DIALOG] = wait_window_node(program, DIALOG)
         check_clear_all(windows[DIALOG])
-        check_tab_focus(d, dialog_wid)
+        check_tab_focus(d, dialog_wid, focused)
 
         d.key(clock_wid, "alt+h", "a")
         d.wait_window("About", 20)
