@@ -6,26 +6,29 @@
 
 ButtonAccessible::ButtonAccessible(TButton* button) : QAccessibleWidget(button, QAccessible::PushButton) {}
 
-TButton* ButtonAccessible::Button() const { return static_cast<TButton*>(widget()); }
+TButton* ButtonAccessible::Button() const {
+    return static_cast<TButton*>(widget());
+}
 
 QString ButtonAccessible::KeyBinding(const QString& caption) {
     const QChar mnemonic = TButton::MnemonicOf(caption);
     if (mnemonic.isNull())
         return {};
-    const QKeySequence keys(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(mnemonic.toUpper().unicode())));
+    const QKeySequence keys(
+        QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(mnemonic.toUpper().unicode())));
     return keys.toString(QKeySequence::NativeText);
 }
 
 QString ButtonAccessible::text(QAccessible::Text t) const {
     switch (t) {
-    case QAccessible::Name:
-        if (!widget()->accessibleName().isEmpty())
-            return widget()->accessibleName();
-        return TButton::ShownText(Button()->Caption());
-    case QAccessible::Accelerator:
-        return KeyBinding(Button()->Caption());
-    default:
-        return QAccessibleWidget::text(t);
+        case QAccessible::Name:
+            if (!widget()->accessibleName().isEmpty())
+                return widget()->accessibleName();
+            return TButton::ShownText(Button()->Caption());
+        case QAccessible::Accelerator:
+            return KeyBinding(Button()->Caption());
+        default:
+            return QAccessibleWidget::text(t);
     }
 }
 

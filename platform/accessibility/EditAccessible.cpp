@@ -7,7 +7,9 @@
 
 EditAccessible::EditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
-TEdit* EditAccessible::Edit() const { return static_cast<TEdit*>(widget()); }
+TEdit* EditAccessible::Edit() const {
+    return static_cast<TEdit*>(widget());
+}
 
 TLabel* EditAccessible::LabelOf(const QWidget* control) {
     // A form has a handful of labels; a reader asks once per name or relation.
@@ -75,9 +77,13 @@ void EditAccessible::selection(int selectionIndex, int* startOffset, int* endOff
     *endOffset = Edit()->selectionEnd();
 }
 
-int EditAccessible::selectionCount() const { return Edit()->hasSelectedText() ? 1 : 0; }
+int EditAccessible::selectionCount() const {
+    return Edit()->hasSelectedText() ? 1 : 0;
+}
 
-void EditAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
+void EditAccessible::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
 
 void EditAccessible::removeSelection(int selectionIndex) {
     if (selectionIndex == 0)
@@ -90,9 +96,13 @@ void EditAccessible::setSelection(int selectionIndex, int startOffset, int endOf
     Edit()->setSelection(startOffset, endOffset - startOffset);
 }
 
-int EditAccessible::cursorPosition() const { return Edit()->cursorPosition(); }
+int EditAccessible::cursorPosition() const {
+    return Edit()->cursorPosition();
+}
 
-void EditAccessible::setCursorPosition(int position) { Edit()->setCursorPosition(position); }
+void EditAccessible::setCursorPosition(int position) {
+    Edit()->setCursorPosition(position);
+}
 
 QString EditAccessible::text(int startOffset, int endOffset) const {
     if (startOffset > endOffset)
@@ -100,7 +110,9 @@ QString EditAccessible::text(int startOffset, int endOffset) const {
     return Edit()->displayText().mid(startOffset, endOffset - startOffset);
 }
 
-int EditAccessible::characterCount() const { return static_cast<int>(Edit()->displayText().size()); }
+int EditAccessible::characterCount() const {
+    return static_cast<int>(Edit()->displayText().size());
+}
 
 QRect EditAccessible::characterRect(int offset) const {
     const QRect local = Edit()->CharacterRect(offset);
@@ -114,7 +126,9 @@ int EditAccessible::offsetAtPoint(const QPoint& point) const {
     return Edit()->cursorPositionAt(local);
 }
 
-void EditAccessible::scrollToSubstring(int startIndex, int) { Edit()->setCursorPosition(startIndex); }
+void EditAccessible::scrollToSubstring(int startIndex, int) {
+    Edit()->setCursorPosition(startIndex);
+}
 
 QString EditAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
     // One run of plain text without attributes of its own.
@@ -132,9 +146,13 @@ void EditAccessible::Replace(int startOffset, int endOffset, const QString& text
     Edit()->setText(QString(now).replace(startOffset, endOffset - startOffset, text));
 }
 
-void EditAccessible::deleteText(int startOffset, int endOffset) { Replace(startOffset, endOffset, {}); }
+void EditAccessible::deleteText(int startOffset, int endOffset) {
+    Replace(startOffset, endOffset, {});
+}
 
-void EditAccessible::insertText(int offset, const QString& text) { Replace(offset, offset, text); }
+void EditAccessible::insertText(int offset, const QString& text) {
+    Replace(offset, offset, text);
+}
 
 void EditAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
     Replace(startOffset, endOffset, text);

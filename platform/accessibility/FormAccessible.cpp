@@ -4,7 +4,9 @@
 
 FormAccessible::FormAccessible(FormWindow* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
-FormWindow* FormAccessible::Form() const { return static_cast<FormWindow*>(widget()); }
+FormWindow* FormAccessible::Form() const {
+    return static_cast<FormWindow*>(widget());
+}
 
 QAccessible::Role FormAccessible::role() const {
     return Form()->BorderStyle() == TBorderStyle::bsDialog ? QAccessible::Dialog : QAccessible::Window;

@@ -4,7 +4,9 @@
 
 LabelAccessible::LabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
-TLabel* LabelAccessible::Label() const { return static_cast<TLabel*>(widget()); }
+TLabel* LabelAccessible::Label() const {
+    return static_cast<TLabel*>(widget());
+}
 
 QString LabelAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name)

@@ -76,9 +76,10 @@ TEST(AccessibleComponents, EachComponentSaysWhatItIs) {
     };
     const Case cases[] = {
         {"Label1", QAccessible::StaticText, "Alarm Time 1:"},
-        {"Label2", QAccessible::StaticText, "Alarm Time & 2:"},  // the mnemonic mark dropped, "&&" read as "&"
-        {"Plain", QAccessible::StaticText, "A & B"},             // shown as written
-        {"Edit1", QAccessible::EditableText, "Alarm Time 1:"},   // named by its label, found after it
+        {"Label2", QAccessible::StaticText,
+         "Alarm Time & 2:"},                                    // the mnemonic mark dropped, "&&" read as "&"
+        {"Plain", QAccessible::StaticText, "A & B"},            // shown as written
+        {"Edit1", QAccessible::EditableText, "Alarm Time 1:"},  // named by its label, found after it
         {"Edit2", QAccessible::EditableText, "Alarm Time & 2:"},
         {"Edit3", QAccessible::EditableText, "Alarm Time 3:"},
         {"Unlabelled", QAccessible::EditableText, ""},
@@ -132,8 +133,10 @@ TEST(AccessibleComponents, ButtonsPressWithTheirMnemonicAndShowTheDefault) {
         const char* keys;
         bool isDefault;
     };
-    const Case cases[] = {
-        {"OKBtn", "", true}, {"CancelBtn", "", false}, {"HelpBtn", "Alt+H", false}, {"Button1", "Alt+A", false}};
+    const Case cases[] = {{"OKBtn", "", true},
+                          {"CancelBtn", "", false},
+                          {"HelpBtn", "Alt+H", false},
+                          {"Button1", "Alt+A", false}};
     for (const Case& c : cases) {
         QAccessibleInterface& button = controls.Of(c.control);
         QAccessibleActionInterface* actions = button.actionInterface();
