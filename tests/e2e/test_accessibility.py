@@ -192,6 +192,8 @@ def check_time_announced(clock, app):
     shown = [t["text"] for t in app.ticks()]
     check(all(TIME.match(text) and text in shown for text in heard),
           "announced %s, the clock showed %s" % (heard, shown[-8:]))
+    check(wait_until(lambda: label.name in [t["text"] for t in app.ticks()][-2:], 5),
+          "the clock label reads %r, the clock shows %s" % (label.name, [t["text"] for t in app.ticks()][-2:]))
 
 
 def check_clear_all(dialog):
