@@ -2,6 +2,7 @@
 #include <QSessionManager>
 #include <cstdio>
 
+#include "AccessibleFactory.h"
 #include "Application.h"
 #include "CanberraSound.h"
 #include "DisplayCheck.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     // The menu stays in the clock window: no global menu, so no session bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication qt(argc, argv);
+    // What the program's own components are, for a screen reader.
+    InstallAccessibleFactory();
     // A session logout is never refused or delayed.
     QObject::connect(&qt, &QGuiApplication::commitDataRequest, [](QSessionManager&) {});
 

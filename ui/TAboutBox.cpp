@@ -32,6 +32,9 @@ void TAboutBox::Loaded() {
     Version = &Component<TLabel>("Version");
     Copyright = &Component<TLabel>("Copyright");
     Comments = &Component<TLabel>("Comments");
+    // A screen reader names the program's icon as the program is named under it.
+    if (TApplication* application = Owner())
+        ProgramIcon->setAccessibleName(QString::fromStdString(application->Title()));
 
     // Enter presses the default OK button wherever the focus is; there is no
     // cancel button, so Esc does nothing. An Alt+letter goes to the clock

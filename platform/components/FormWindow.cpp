@@ -64,6 +64,7 @@ void FormWindow::LoadFromLayout(const LayoutNode& root, const ComponentRegistry&
         reader.Set("BorderIcons", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"})
             .value_or(QStringList{"biSystemMenu", "biMinimize", "biMaximize"});
     ApplyFrame(borderStyle, icons);
+    borderStyle_ = borderStyle == "bsDialog" ? TBorderStyle::bsDialog : TBorderStyle::bsSingle;
     designLeft_ = reader.Int("Left").value_or(0);
     designTop_ = reader.Int("Top").value_or(0);
     move(designLeft_, designTop_);

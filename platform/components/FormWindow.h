@@ -55,6 +55,8 @@ public:
     QMenuBar* MenuBar() const { return menuBar_; }
     quint32 HelpContext() const;
     TPosition Position() const { return position_; }
+    // bsDialog: a dialog's frame, and a dialog to a screen reader.
+    TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetPosition(TPosition position) { position_ = position; }
     QWidget* ActiveControl() const { return activeControl_; }
     int DesignLeft() const { return designLeft_; }
@@ -74,6 +76,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QWidget* activeControl_ = nullptr;
     TPosition position_ = TPosition::poDesigned;
+    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     int designLeft_ = 0;
     int designTop_ = 0;
 };

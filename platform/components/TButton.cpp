@@ -1,5 +1,6 @@
 #include "TButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -21,8 +22,12 @@ void TButton::SetCaption(const QString& caption) {
     if (caption == caption_)
         return;
     caption_ = caption;
-    setAccessibleName(ShownText(caption));
     update();
+    // A reader hears of a new name; with none active this costs one test.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TButton::SetDefault(bool on) {
@@ -30,6 +35,12 @@ void TButton::SetDefault(bool on) {
         return;
     default_ = on;
     update();
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.defaultButton = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 QChar TButton::MnemonicOf(const QString& caption) {

@@ -1,6 +1,8 @@
 #include "TEdit.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -13,6 +15,22 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setProperty("HelpContext", QVariant::fromValue<quint32>(0));
     // The default limit is 32767 characters; the field sets none of its own.
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+QRect TEdit::CharacterRect(int offset) const {
+    // Measured from the caret, which is where the scrolled text is known to be.
+    const QString shown = displayText();
+    offset = std::clamp(offset, 0, static_cast<int>(shown.size()));
+    const int caret = cursorPosition();
+    const QFontMetrics metrics(font());
+    const QRect caretRect = cursorRect();
+    int x = caretRect.center().x();
+    if (offset >= caret)
+        x += metrics.horizontalAdvance(shown.mid(caret, offset - caret));
+    else
+        x -= metrics.horizontalAdvance(shown.mid(offset, caret - offset));
+    const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.mid(offset, 1)) : 0;
+    return QRect(x, caretRect.top(), width, caretRect.height());
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {

@@ -13,6 +13,10 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
+    // Where the character at `offset` of the shown text is drawn, in widget
+    // coordinates (an empty width past the end).
+    QRect CharacterRect(int offset) const;
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
 };

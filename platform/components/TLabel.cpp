@@ -1,5 +1,6 @@
 #include "TLabel.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -7,6 +8,7 @@
 
 #include "ComponentReader.h"
 #include "ComponentRegistry.h"
+#include "Errors.h"
 
 namespace {
 
@@ -56,9 +58,25 @@ TLabel::DrawnText TLabel::Drawn(const QString& caption, bool showAccelChar) {
 void TLabel::SetCaption(const QString& caption) {
     if (caption == caption_)
         return;
+    const auto before = ShownTextForReader();
     caption_ = caption;
     AdjustBounds();
     update();
+    TellShownTextChanged(before);
+}
+
+std::optional<QString> TLabel::ShownTextForReader() const {
+    // With no reader the accessibility layer is inactive and this costs one test.
+    if (!QAccessible::isActive())
+        return std::nullopt;
+    return ShownText();
+}
+
+void TLabel::TellShownTextChanged(const std::optional<QString>& before) {
+    if (!before || ShownText() == *before)
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TLabel::SetLabelFont(const QFont& font) {
@@ -90,9 +108,11 @@ void TLabel::SetWordWrap(bool wordWrap) {
 void TLabel::SetShowAccelChar(bool show) {
     if (show == showAccelChar_)
         return;
+    const auto before = ShownTextForReader();
     showAccelChar_ = show;
     AdjustBounds();
     update();
+    TellShownTextChanged(before);
 }
 
 void TLabel::SetTransparent(bool transparent) {
@@ -196,6 +216,15 @@ void RegisterTLabel(ComponentRegistry& registry) {
             label->SetCaption(*caption);
         if (auto visible = reader.Bool("Visible"))
             label->setVisible(*visible);
+        if (auto focusControl = reader.String("FocusControl"))
+            AfterBuild(context, [label = label.get(), name = *focusControl, form = context.form] {
+                auto* control = form ? form->findChild<QWidget*>(name) : nullptr;
+                if (!control || control == label)
+                    throw EReadError(("Error reading " + label->objectName() + ".FocusControl: Component " + name +
+                                      " not found")
+                                         .toStdString());
+                label->SetFocusControl(control);
+            });
         label->SetAutoSize(reader.Bool("AutoSize").value_or(true));
         reader.Finish();
         return label.release();

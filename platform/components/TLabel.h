@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <optional>
 
 class ComponentRegistry;
 
@@ -12,7 +14,10 @@ enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
 // the character after it, "&&" draws one "&" (when ShowAccelChar is on). With
 // AutoSize the label takes the size of its text and keeps its left and top; an
 // empty text or a lone "&" is measured as one blank. Opaque unless Transparent.
-// Setting the text it already holds changes and repaints nothing.
+// Setting the text it already holds changes and repaints nothing. A label may
+// name a focus control (the field it stands for): to a screen reader it is that
+// control's label. A change of the shown text is told to the accessibility
+// layer, and only while a reader is active.
 class TLabel : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +36,10 @@ public:
     void SetShowAccelChar(bool show);
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
+    QWidget* FocusControl() const { return focusControl_; }
+    void SetFocusControl(QWidget* control) { focusControl_ = control; }
+    // The text as shown, without the mnemonic marks.
+    QString ShownText() const { return Drawn(caption_, showAccelChar_).text; }
 
     // The text as drawn, and the positions in it of the underlined characters.
     struct DrawnText {
@@ -45,6 +54,9 @@ protected:
 
 private:
     void AdjustBounds();
+    // The shown text while a screen reader is active, else nothing.
+    std::optional<QString> ShownTextForReader() const;
+    void TellShownTextChanged(const std::optional<QString>& before);
 
     QString caption_;
     TAlignment alignment_ = TAlignment::taLeftJustify;
@@ -52,7 +64,9 @@ private:
     bool wordWrap_ = false;
     bool showAccelChar_ = true;
     bool transparent_ = false;
+    QPointer<QWidget> focusControl_;
 };
 
-// Adds the kind "TLabel" to the layout loader.
+// Adds the kind "TLabel" to the layout loader. "FocusControl" names a control
+// of the same form, looked up once every component of the layout exists.
 void RegisterTLabel(ComponentRegistry& registry);

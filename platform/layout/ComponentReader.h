@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "Fonts.h"
 #include "LayoutNode.h"
@@ -37,7 +38,19 @@ struct BuildContext {
     // Asks for context help from a control (the help-kind bitmap button); set by
     // the application, may be empty in tests.
     std::function<void(QObject* control)> contextHelp;
+    // Work left until every component of the layout exists (a reference by
+    // name to a later component); BuildLayoutChildren runs it at its end.
+    std::vector<std::function<void()>>* afterBuild = nullptr;
 };
+
+// Runs `work` once the whole layout is built (at once outside a build).
+inline void AfterBuild(BuildContext& context, std::function<void()> work) {
+    if (!context.afterBuild) {
+        work();
+        return;
+    }
+    context.afterBuild->push_back(std::move(work));
+}
 
 // Error texts used inside "Error reading %s.%s: %s" (component name, property
 // name, message). The messages the loader gives:
@@ -47,7 +60,8 @@ struct BuildContext {
 //   "Property does not exist"    a property or event the component does not have
 //   "Class <kind> not found"     an unknown component kind (property "kind")
 //   "Handler <name> not found"   an event bound to a handler the form lacks
-//   "Component <name> not found" ActiveControl or Menu naming no such component
+//   "Component <name> not found" ActiveControl, Menu or FocusControl naming no
+//                                such component
 //   "A component named <name> already exists"  (property "name")
 //   "Component kind missing", "Component name missing"  (properties "kind", "name")
 //   "Invalid layout text (line L, column C: <what>)"  malformed JSON; the

@@ -8,6 +8,22 @@
 
 namespace {
 
+// Points the context's left work at a list of its own for one build, and back.
+class LeftWork {
+public:
+    LeftWork(BuildContext& context, std::vector<std::function<void()>>* list)
+        : context_(context), callers_(context.afterBuild) {
+        context_.afterBuild = list;
+    }
+    ~LeftWork() { context_.afterBuild = callers_; }
+    LeftWork(const LeftWork&) = delete;
+    LeftWork& operator=(const LeftWork&) = delete;
+
+private:
+    BuildContext& context_;
+    std::vector<std::function<void()>>* callers_;
+};
+
 void BuildNodes(const std::vector<LayoutNode>& nodes, const ComponentRegistry& registry, BuildContext& context) {
     for (const LayoutNode& node : nodes) {
         ComponentReader reader(node, context);
@@ -35,7 +51,13 @@ void BuildNodes(const std::vector<LayoutNode>& nodes, const ComponentRegistry& r
 }  // namespace
 
 void BuildLayoutChildren(const LayoutNode& root, const ComponentRegistry& registry, BuildContext& context) {
-    BuildNodes(root.children, registry, context);
+    std::vector<std::function<void()>> afterBuild;
+    {
+        const LeftWork collecting(context, &afterBuild);
+        BuildNodes(root.children, registry, context);
+    }
+    for (const auto& work : afterBuild)
+        work();
 }
 
 QByteArray ReadLayoutResource(const QString& path) {

@@ -10,7 +10,8 @@
 // own properties (caption, border, client size, position, font, help context,
 // active control, menu) are applied to the form by the form's own reader; its
 // children are created through the registry in file order, each nested node
-// placed on its parent component. Throws EReadError on any fault; the caller
+// placed on its parent component; then the work the components left for the
+// end (AfterBuild) runs, in the order it was left. Throws EReadError on any fault; the caller
 // then discards the half-made form.
 void BuildLayoutChildren(const LayoutNode& root, const ComponentRegistry& registry, BuildContext& context);
 

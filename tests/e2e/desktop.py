@@ -10,9 +10,10 @@
 Every process (Xvfb, openbox, PulseAudio, parec, the program) is started here
 and stopped by its own process id when the context ends, also on failure.
 Options: Desktop(wm=False) for no window manager, Desktop(sound=True) for a
-PulseAudio null sink (d.start_recording() / d.stop_recording()), and
+PulseAudio null sink (d.start_recording() / d.stop_recording()),
 d.start(faketime="@2026-12-22 07:29:50") for a faked wall clock that
-d.set_faketime(...) steps at once.
+d.set_faketime(...) steps at once, and d.start_accessibility_bus() for a
+private session bus with the AT-SPI bus on it, as a screen reader finds them.
 """
 
 import os
@@ -90,6 +91,40 @@ def _stop(proc, grace=3.0):
         pass
 
 
+def _children(pid):
+    """Pids of a process's children."""
+    found = []
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/children" % (pid, task)) as f:
+                found += [int(n) for n in f.read().split()]
+        except OSError:
+            pass
+    return found
+
+
+def _command_line(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def _stop_pid(pid, command, grace=3.0):
+    """Stops a process we did not spawn ourselves, by its pid, if it is still
+    the one recorded (same command line): SIGTERM, then SIGKILL."""
+    for signum in (signal.SIGTERM, signal.SIGKILL):
+        if command is None or _command_line(pid) != command:
+            return
+        try:
+            os.kill(pid, signum)
+        except ProcessLookupError:
+            return
+        if wait_until(lambda: _command_line(pid) != command, grace):
+            return
+
+
 class App:
     """The program started on the desktop; stderr goes to a file read by lines()."""
 
@@ -160,6 +195,8 @@ class Desktop:
         self.recording_path = None
         self.last_app = None
         self.pulse = None
+        self.started_for_us = []  # (pid, command line) of processes a bus started for a test
+        self._a11y_address = None
 
     # -- lifetime ---------------------------------------------------------
     def __enter__(self):
@@ -178,6 +215,11 @@ class Desktop:
         for proc in reversed(self.procs):
             _stop(proc)
         self.procs.clear()
+        # Started on our behalf (the AT-SPI bus and its registry): each by its
+        # pid, once the process that started it has gone.
+        for pid, command in reversed(self.started_for_us):
+            _stop_pid(pid, command)
+        self.started_for_us.clear()
         if self.tmp:
             shutil.rmtree(self.tmp, ignore_errors=True)
             self.tmp = None
@@ -265,6 +307,66 @@ class Desktop:
         if not ok:
             raise RuntimeError("PulseAudio did not start")
         subprocess.run(["pactl", "set-default-sink", "nullsink"], env=self.env, capture_output=True)
+
+    def start_accessibility_bus(self):
+        """A private session bus (dbus-daemon with a copy of the session
+        configuration that listens in the runtime folder) and the AT-SPI bus
+        launched on it; what is started afterwards uses them. Returns the
+        session bus address."""
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        config = os.path.join(self.tmp, "session-bus.conf")
+        with open("/usr/share/dbus-1/session.conf", encoding="utf-8") as f:
+            text = f.read()
+        listen = "<listen>unix:path=%s</listen>" % os.path.join(runtime, "bus")
+        text, count = re.subn(r"<listen>.*?</listen>", listen, text)
+        if count != 1:
+            raise RuntimeError("unexpected session bus configuration")
+        with open(config, "w", encoding="utf-8") as f:
+            f.write(text)
+        read_fd, write_fd = os.pipe()
+        self._spawn(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=%d" % write_fd],
+                    pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            address = pipe.readline().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not report its address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.env.pop("AT_SPI_BUS_ADDRESS", None)
+        launcher = self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def a11y_address():
+            out = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True,
+                                 text=True).stdout.strip()
+            return out if out.startswith("unix:") else None
+
+        a11y = wait_until(a11y_address, 20, 0.1)
+        if not a11y:
+            raise RuntimeError("the AT-SPI bus did not start")
+        for pid in _children(launcher.pid):
+            self.started_for_us.append((pid, _command_line(pid)))
+        self._a11y_address = a11y
+        return address
+
+    def note_accessibility_registry(self):
+        """Records the AT-SPI registry daemon, which the AT-SPI bus starts when
+        a reader first asks for it, to stop it with the rest."""
+        out = subprocess.run(["dbus-send", "--bus=" + self._a11y_address, "--print-reply=literal",
+                              "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:org.a11y.atspi.Registry"],
+                             env=self.env, capture_output=True, text=True).stdout.split()
+        if out and out[-1].isdigit():
+            pid = int(out[-1])
+            self.started_for_us.append((pid, _command_line(pid)))
+
+    def use_accessibility_bus_here(self):
+        """Points this process at the buses, for a reader in this process
+        (pyatspi) imported afterwards."""
+        for name in ("DISPLAY", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"):
+            os.environ[name] = self.env[name]
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
     def kill_pulseaudio(self):
         """The sound server dies at once (SIGKILL), as a crashed one does."""

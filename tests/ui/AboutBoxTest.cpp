@@ -132,6 +132,7 @@ TEST(AboutBoxTest, WindowSettingsAndLayoutTable) {
         EXPECT_EQ(AboutBox->Panel1->BevelWidth(), 1);
         EXPECT_EQ(AboutBox->ProgramIcon->PictureName(), "MAINICON");
         EXPECT_TRUE(AboutBox->ProgramIcon->Stretch());
+        EXPECT_EQ(AboutBox->ProgramIcon->accessibleName(), "Wekkary") << "a screen reader's name for the icon";
         EXPECT_EQ(AboutBox->OKButton->Kind(), TBitBtnKind::bkOK);
         EXPECT_TRUE(AboutBox->OKButton->Default());
         EXPECT_FALSE(AboutBox->OKButton->Cancel());

@@ -92,6 +92,13 @@ TEST(BtnRightDlgTest, WindowSettingsAndLayoutTable) {
         EXPECT_EQ(BtnRightDlg->HelpContext(), 2u);
         EXPECT_EQ(BtnRightDlg->Position(), TPosition::poScreenCenter);
         EXPECT_EQ(BtnRightDlg->ActiveControl(), BtnRightDlg->OKBtn);
+        // Each label names its field for a screen reader.
+        const std::pair<TLabel*, TEdit*> labelled[] = {
+            {BtnRightDlg->Label1, BtnRightDlg->Edit1}, {BtnRightDlg->Label2, BtnRightDlg->Edit2},
+            {BtnRightDlg->Label3, BtnRightDlg->Edit3}, {BtnRightDlg->Label4, BtnRightDlg->Edit4},
+            {BtnRightDlg->Label5, BtnRightDlg->Edit5}};
+        for (const auto& [label, field] : labelled)
+            EXPECT_EQ(label->FocusControl(), field) << label->objectName().toStdString();
 
         struct Row {
             QWidget* control;
