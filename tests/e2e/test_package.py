@@ -145,7 +145,7 @@ def check_files(root, prefix):
     check(rc == 0 and not output.strip(), "desktop-file-validate:\n" + output)
     entry = desktop_entry(desktop)
     expected = {"Type": "Application", "Name": "Wekkary", "Exec": "wekkary", "Icon": "wekkary",
-                "Categories": "Utility;Clock;"}
+                "Categories": "Utility;Clock;", "StartupNotify": "true"}
     for key, value in expected.items():
         check(entry.get(key) == value, "desktop entry %s=%r, expected %r" % (key, entry.get(key), value))
     check(entry.get("Comment"), "desktop entry has no Comment")
