@@ -40,9 +40,12 @@ apt_options=(-o "DPkg::Lock::Timeout=$LOCK_WAIT" -o Dpkg::Use-Pty=0)
 # Tells the user when apt will have to wait: apt-get check takes the same
 # lock and fails at once while another package manager holds it.
 say_if_locked() {
-  if ! "$@" apt-get -o DPkg::Lock::Timeout=0 check -qq >/dev/null 2>&1; then
-    say "another package manager (apt, dpkg or unattended-upgrades) is running: waiting for it to finish (up to $((LOCK_WAIT / 60)) minutes)"
-  fi
+  local out
+  out="$(LC_ALL=C "$@" apt-get -o DPkg::Lock::Timeout=0 check -qq 2>&1 || true)"
+  case "$out" in
+    *"Could not get lock"*)
+      say "another package manager (apt, dpkg or unattended-upgrades) is running: waiting for it to finish (up to $((LOCK_WAIT / 60)) minutes)" ;;
+  esac
 }
 
 # Runs apt-get install with its output in $log, printing the download and

@@ -1,9 +1,11 @@
 # The Debian package, built with `cpack` in a configured build tree:
+#   DEBFULLNAME="Your Name" DEBEMAIL=you@example.org \
 #   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEKKARY_TESTS=OFF \
 #         -DCMAKE_INSTALL_PREFIX=/usr
 #   cmake --build build/release && (cd build/release && cpack)
-# gives wekkary_1.0_amd64.deb. The package installs under the same prefix the
-# program was built for, so the help files are found where the program looks.
+# gives wekkary_1.0_amd64.deb, on which lintian --pedantic reports no error and
+# no warning. The package installs under the prefix the program was built for;
+# the program finds its help engine and help files from its own folder.
 if(WEKKARY_CORE_ONLY)
   return()
 endif()
