@@ -6,14 +6,18 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here"
 
+# What building and running the program needs (./setup.sh run).
 BUILD_PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-tools-dev qt6-tools-dev-tools libqt6help6 libqt6sql6-sqlite libsqlite3-dev
   libgl-dev libglx-dev libopengl-dev libxkbcommon-dev
-  libcanberra-dev libcanberra-pulse sound-theme-freedesktop libxcb1-dev libxcb-damage0-dev libx11-dev
-  fonts-liberation locales-all libgtest-dev libgmock-dev libbenchmark-dev
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop libxcb1-dev
+  fonts-liberation
 )
+# What only the tests need (./setup.sh test installs both lists).
 TEST_PACKAGES=(
+  clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev locales-all
+  libx11-dev libxcb-damage0-dev lintian
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils sox
   faketime libfaketime tzdata strace desktop-file-utils appstream dpkg-dev file python3 imagemagick gdb
   python3-pyatspi
@@ -24,6 +28,41 @@ TEST_PACKAGES=(
 
 say() { printf '[setup] %s\n' "$*"; }
 die() { printf '[setup] error: %s\n' "$*" >&2; exit 1; }
+
+# Parallel jobs for builds and tests: all cores unless JOBS says otherwise.
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+case "$JOBS" in ''|*[!0-9]*|0) die "JOBS must be a whole number above 0, not '$JOBS'" ;; esac
+export JOBS
+
+# Seconds apt waits for another package manager (unattended upgrades at first
+# boot, another apt) to let go of its lock.
+LOCK_WAIT=900
+LOG_DIR="$here/build"
+
+apt_options=(-o "DPkg::Lock::Timeout=$LOCK_WAIT" -o Dpkg::Use-Pty=0)
+
+# Tells the user when apt will have to wait: apt-get check takes the same
+# lock and fails at once while another package manager holds it.
+say_if_locked() {
+  local out
+  out="$(LC_ALL=C "$@" apt-get -o DPkg::Lock::Timeout=0 check -qq 2>&1 || true)"
+  case "$out" in
+    *"Could not get lock"*)
+      say "another package manager (apt, dpkg or unattended-upgrades) is running: waiting for it to finish (up to $((LOCK_WAIT / 60)) minutes)" ;;
+  esac
+}
+
+# Runs apt-get install with its output in $log, printing the download and
+# installation progress in steps of 25 %.
+apt_install_quietly() {
+  local log="$1"; shift
+  local status=0
+  { "$@" 3>&1 1>>"$log" 2>&1; } | awk -F: '
+    $1 == "dlstatus" { step = int($3 / 25) * 25; if (step > dl) { dl = step; printf "[setup]   downloading: %d %%\n", step; fflush() } }
+    $1 == "pmstatus" { step = int($3 / 25) * 25; if (step > pm) { pm = step; printf "[setup]   installing: %d %%\n", step; fflush() } }
+    BEGIN { dl = -1; pm = -1 }' || status=$?
+  return "$status"
+}
 
 install_packages() {
   local wanted=("$@") missing=()
@@ -41,27 +80,70 @@ install_packages() {
     command -v sudo >/dev/null 2>&1 || die "not root and sudo not found; install as root: ${missing[*]}"
     sudo=(sudo)
   fi
-  say "installing ${#missing[@]} packages: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq || die "apt-get update failed"
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
-    die "apt-get install failed for: ${missing[*]}"
+  mkdir -p "$LOG_DIR"
+  local log="$LOG_DIR/setup-apt.log"
+  : >"$log"
+  say "${#missing[@]} of ${#wanted[@]} packages are missing: ${missing[*]}"
+  say_if_locked "${sudo[@]}"
+  say "reading the package lists (apt-get update)"
+  "${sudo[@]}" apt-get "${apt_options[@]}" update -q >>"$log" 2>&1 ||
+    die "apt-get update failed; see $log:"$'\n'"$(tail -n 15 "$log")"
+  # What apt is about to do, from a run that only lists the downloads: the
+  # packages with their dependencies, the download and the disk space.
+  local plan
+  plan="$(LC_ALL=C "${sudo[@]}" apt-get install --no-install-recommends --print-uris "${missing[@]}" 2>&1 || true)"
+  local count download disk
+  count="$(printf '%s\n' "$plan" | sed -n 's/^\([0-9]*\) upgraded, \([0-9]*\) newly installed.*/\2/p')"
+  download="$(printf '%s\n' "$plan" | sed -n 's/^Need to get \([^ ]* [kMG]*B\).*/\1/p' | head -n 1)"
+  disk="$(printf '%s\n' "$plan" | sed -n 's/^After this operation, \([^ ]* [kMG]*B\) of additional.*/\1/p')"
+  if [ -z "$count" ]; then
+    printf '%s\n' "$plan" >>"$log"
+    die "apt-get cannot install these packages; see $log:"$'\n'"$(printf '%s\n' "$plan" | tail -n 15)"
+  fi
+  say "installing $count packages with their dependencies: ${download:-0 B} to download, ${disk:-0 B} on disk (log: $log)"
+  local started=$SECONDS
+  apt_install_quietly "$log" "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" \
+    -o APT::Status-Fd=3 install -y -q --no-install-recommends "${missing[@]}" ||
+    die "apt-get install failed; see $log:"$'\n'"$(tail -n 20 "$log")"
+  say "installed $count packages in $((SECONDS - started)) s"
 }
 
-ncpu() { nproc 2>/dev/null || echo 2; }
+# Builds with a line at every tenth of the build steps; compiler messages
+# and errors are shown in full.
+build_with_progress() {
+  local dir="$1"
+  local status=0
+  cmake --build "$dir" -j "$JOBS" 2>&1 | awk '
+    match($0, /^\[[0-9]+\/[0-9]+\] /) {
+      split(substr($0, 2, RLENGTH - 3), n, "/")
+      if (n[1] == 0) next
+      step = int(n[1] * 10 / n[2]) * 10
+      if (step > shown) { shown = step; printf "[setup]   %s: %d %% (%d of %d steps)\n", dir, step, n[1], n[2]; fflush() }
+      next
+    }
+    { print; fflush() }
+    BEGIN { shown = -1 }' dir="$dir" || status=$?
+  return "$status"
+}
 
 configure_and_build() {
   local dir="$1"; shift
+  mkdir -p "$dir"
+  local log="$dir/setup-configure.log"
   say "configuring $dir"
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || die "cmake configure failed in $dir"
-  say "building $dir"
-  cmake --build "$dir" -j "$(ncpu)" || die "build failed in $dir"
+  cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1 ||
+    die "cmake configure failed in $dir; see $log:"$'\n'"$(tail -n 20 "$log")"
+  say "building $dir with $JOBS parallel jobs (JOBS=n to change)"
+  local started=$SECONDS
+  build_with_progress "$dir" || die "build failed in $dir (the messages above say why)"
+  say "built $dir in $((SECONDS - started)) s"
 }
 
 cmd_run() {
   install_packages "${BUILD_PACKAGES[@]}"
   configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DWEKKARY_TESTS=OFF
-  say "starting the clock"
-  exec build/release/wekkary
+  say "starting the clock: $here/build/release/wekkary (close its window to quit)"
+  exec "$here/build/release/wekkary"
 }
 
 cmd_test() {
@@ -71,9 +153,9 @@ cmd_test() {
   # Everything else, under AddressSanitizer and UndefinedBehaviorSanitizer.
   configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DWEKKARY_SANITIZE=ON -DWEKKARY_WERROR=ON
   say "running the core-only tests"
-  ctest --test-dir build/core --output-on-failure -j "$(ncpu)" || die "core-only tests failed"
+  ctest --test-dir build/core --output-on-failure -j "$JOBS" || die "core-only tests failed"
   say "running every test"
-  ctest --test-dir build/test --output-on-failure -j "$(ncpu)" --timeout 600 || die "tests failed"
+  ctest --test-dir build/test --output-on-failure -j "$JOBS" --timeout 600 || die "tests failed"
   say "fuzzing each fuzz target for 30 s"
   tools/fuzz.sh 30 || die "fuzzing found a fault"
   say "all tests passed"

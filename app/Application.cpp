@@ -69,7 +69,7 @@ TApplication::~TApplication() {
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = std::string(CutText(title));
-    applicationWindow_->setWindowTitle(QString::fromStdString(title_));
+    ownedApplicationWindow_->SetTitle(QString::fromStdString(title_));
 }
 
 void TApplication::SetHelpFileName(const std::string& name) { helpFileName_ = std::string(CutText(name)); }
@@ -179,7 +179,7 @@ void TApplication::Minimise(TForm* iconifiedMain) {
     parking_.Park(shown);
     for (const auto& s : shown)
         FormById(s.id)->HideParked();
-    applicationWindow_->setWindowTitle(QString::fromStdString(title_));
+    ownedApplicationWindow_->SetTitle(QString::fromStdString(title_));
     ownedApplicationWindow_->ShowAsIcon();
 }
 

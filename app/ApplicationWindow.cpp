@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QTimer>
 
+#include "X11IconName.h"
+
 ApplicationWindow::ApplicationWindow(std::function<void()> onRestore, std::function<void()> onClose)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
       onRestore_(std::move(onRestore)),
@@ -13,8 +15,16 @@ ApplicationWindow::ApplicationWindow(std::function<void()> onRestore, std::funct
     resize(1, 1);
 }
 
+void ApplicationWindow::SetTitle(const QString& title) {
+    setWindowTitle(title);
+    setWindowIconText(title);  // _NET_WM_ICON_NAME
+    if (testAttribute(Qt::WA_WState_Created))
+        SetX11IconName(*this, title);
+}
+
 void ApplicationWindow::ShowAsIcon() {
     icon_ = true;
+    SetX11IconName(*this, windowIconText());
     setWindowState(Qt::WindowMinimized);
     show();
 }

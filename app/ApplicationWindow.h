@@ -12,6 +12,8 @@ class ApplicationWindow : public QWidget {
 public:
     ApplicationWindow(std::function<void()> onRestore, std::function<void()> onClose);
 
+    // The title, which is also the icon's name.
+    void SetTitle(const QString& title);
     // Maps the window iconified (the program's icon).
     void ShowAsIcon();
     // Withdraws it again without telling anyone.

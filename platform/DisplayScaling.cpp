@@ -4,10 +4,17 @@
 #include <QScreen>
 #include <cmath>
 
-void PrepareDisplayScaling() {
+std::string PrepareDisplayScaling() {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    std::string ignored;
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            ignored += (ignored.empty() ? "" : " and ") + std::string(name);
+        qunsetenv(name);
+    }
+    if (ignored.empty())
+        return {};
+    return "wekkary: " + ignored + " ignored; the font resolution (Xft.dpi or QT_FONT_DPI) scales the windows";
 }
 
 int ScreenDpi() {

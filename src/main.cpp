@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
-    PrepareDisplayScaling();
+    if (const std::string note = PrepareDisplayScaling(); !note.empty())
+        std::fprintf(stderr, "%s\n", note.c_str());
     // The menu stays in the clock window: no global menu, so no session bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication qt(argc, argv);

@@ -5,8 +5,10 @@ Writes, relative to the source tree:
   resources/icon/mainicon.ico      both images (32x32 and 16x16, 4 bits per pixel)
   resources/icon/mainicon-32.png   the 32x32 image
   resources/icon/mainicon-16.png   the 16x16 image
-  resources/hicolor/<n>x<n>/wekkary.png  the same faces for the icon theme,
-                                   scaled up by whole factors without smoothing
+  resources/hicolor/16x16/wekkary.png, resources/hicolor/32x32/wekkary.png
+                                   the same faces for the icon theme
+The theme's larger sizes are rendered from the scalable drawing
+(resources/hicolor/scalable/wekkary.svg) by tools/render_icons.sh.
 
 Every pixel is either transparent or one of the 16 colours of the classic
 16-colour palette. The generated files are committed, so the build needs no
@@ -215,13 +217,11 @@ def main():
     to_png_palette(big_image).save(os.path.join(icon_dir, "mainicon-32.png"), transparency=0)
     to_png_palette(small_image).save(os.path.join(icon_dir, "mainicon-16.png"), transparency=0)
 
-    # Theme sizes from the nearest face that divides them, by pixel repetition.
-    for size, source in ((16, small_image), (32, big_image), (48, small_image), (64, big_image),
-                         (128, big_image), (256, big_image)):
+    # The theme's small sizes are the pixel drawings themselves.
+    for size, source in ((16, small_image), (32, big_image)):
         target = os.path.join(theme_dir, "%dx%d" % (size, size))
         os.makedirs(target, exist_ok=True)
-        scaled = source.resize((size, size), Image.NEAREST)
-        to_png_palette(scaled).save(os.path.join(target, "wekkary.png"), transparency=0)
+        to_png_palette(source).save(os.path.join(target, "wekkary.png"), transparency=0)
     return 0
 
 

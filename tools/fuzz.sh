@@ -17,7 +17,7 @@ say "configuring $dir with clang"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DWEKKARY_FUZZ=ON -DWEKKARY_TESTS=OFF -DWEKKARY_FUZZ_SECONDS="$seconds" >/dev/null
 say "building the fuzz targets"
-cmake --build "$dir" --target fuzz_all -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$dir" --target fuzz_all -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 say "running each target for $seconds s"
 status=0

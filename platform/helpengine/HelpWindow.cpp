@@ -14,13 +14,27 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <cmath>
 
+#include "Fonts.h"
 #include "HelpTopicView.h"
 
-HelpWindow::HelpWindow(QHelpEngine& engine) : QWidget(nullptr, Qt::Window), engine_(engine) {
+namespace {
+
+// The help's text: the dialogs' face at the size of a desktop's usual 9 point
+// text at 96 dpi.
+const LayoutFont kHelpFont{QStringLiteral("MS Sans Serif"), -12};
+
+}  // namespace
+
+HelpWindow::HelpWindow(QHelpEngine& engine, int dpi) : QWidget(nullptr, Qt::Window), engine_(engine) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Help"));
+    const double scale = (dpi > 0 ? dpi : 96) / 96.0;
+    const auto scaled = [scale](int length) { return static_cast<int>(std::lround(length * scale)); };
+    // Set before the children are made, so that every one of them inherits it.
+    setFont(MakeFont(kHelpFont, scale));
 
     tabs_ = new QTabWidget;
     contents_ = new QTreeView;
@@ -31,7 +45,7 @@ HelpWindow::HelpWindow(QHelpEngine& engine) : QWidget(nullptr, Qt::Window), engi
 
     auto* indexPage = new QWidget;
     auto* indexLayout = new QVBoxLayout(indexPage);
-    indexLayout->setContentsMargins(4, 4, 4, 4);
+    indexLayout->setContentsMargins(scaled(4), scaled(4), scaled(4), scaled(4));
     filter_ = new QLineEdit;
     filter_->setPlaceholderText(tr("Type the first letters of a keyword"));
     filter_->setClearButtonEnabled(true);
@@ -51,11 +65,11 @@ HelpWindow::HelpWindow(QHelpEngine& engine) : QWidget(nullptr, Qt::Window), engi
     splitter->addWidget(tabs_);
     splitter->addWidget(topic_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 500});
+    splitter->setSizes({scaled(220), scaled(500)});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
-    resize(760, 520);
+    resize(scaled(kDesignWidth), scaled(kDesignHeight));
 
     filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, &HelpWindow::ApplyFilter);

@@ -16,10 +16,18 @@ class HelpTopicView;
 // filter line side by side with the topic pane. One is made per loaded help
 // file and re-used by every request. It belongs to no window of the program
 // and closing it never ends the program.
+//
+// Like the program's windows it is laid out for 96 dpi and scaled by dpi / 96:
+// 760 x 520 at 96 dpi, twice that at 192 dpi. Its text is in the program's own
+// sans face ("MS Sans Serif"'s stand-in), 12 pixels high at 96 dpi, so that a
+// system whose sans-serif is a monospaced face does not show it in that.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWindow(QHelpEngine& engine);
+    HelpWindow(QHelpEngine& engine, int dpi);
+
+    static constexpr int kDesignWidth = 760;
+    static constexpr int kDesignHeight = 520;
 
     // Contents tab, and the first topic of the contents (at once, or as soon as
     // the contents have been read).

@@ -6,6 +6,7 @@
 #include <QHelpEngine>
 #include <QHelpLink>
 
+#include "DisplayScaling.h"
 #include "HelpWindow.h"
 #include "IMessageBox.h"
 #include "ReadOnlySqlite.h"
@@ -100,7 +101,7 @@ bool QtHelpEngine::Load(QWidget* requester, const QString& name) {
         return false;
     }
     engine_ = std::move(engine);
-    window_ = std::make_unique<HelpWindow>(*engine_);
+    window_ = std::make_unique<HelpWindow>(*engine_, ScreenDpi());
     loadedFile_ = path;
     return true;
 }

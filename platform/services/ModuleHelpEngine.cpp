@@ -10,8 +10,8 @@
 #include "HelpEngineModule.h"
 #include "IMessageBox.h"
 
-#ifndef WEKKARY_HELP_MODULE_INSTALL_DIR
-#define WEKKARY_HELP_MODULE_INSTALL_DIR "/usr/local/lib/wekkary"
+#ifndef WEKKARY_HELP_MODULE_RELATIVE_DIR
+#define WEKKARY_HELP_MODULE_RELATIVE_DIR "../lib/wekkary"
 #endif
 
 namespace {
@@ -32,10 +32,14 @@ ModuleHelpEngine::ModuleHelpEngine(IMessageBox& messages, QStringList folders)
 ModuleHelpEngine::~ModuleHelpEngine() = default;
 
 QStringList ModuleHelpEngine::DefaultFolders() {
-    QStringList folders;
-    if (const QString executableDir = QCoreApplication::applicationDirPath(); !executableDir.isEmpty())
-        folders << executableDir;
-    const QString installed = QStringLiteral(WEKKARY_HELP_MODULE_INSTALL_DIR);
+    return FoldersFrom(QCoreApplication::applicationDirPath(), QStringLiteral(WEKKARY_HELP_MODULE_RELATIVE_DIR));
+}
+
+QStringList ModuleHelpEngine::FoldersFrom(const QString& executableDir, const QString& installedRelativeDir) {
+    if (executableDir.isEmpty())
+        return {};
+    QStringList folders{executableDir};
+    const QString installed = QDir::cleanPath(QDir(executableDir).filePath(installedRelativeDir));
     if (!folders.contains(installed))
         folders << installed;
     return folders;

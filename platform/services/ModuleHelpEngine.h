@@ -13,7 +13,7 @@ class IMessageBox;
 // request that needs it: the program does not link Qt Help, Qt SQL or SQLite,
 // so a clock that never shows help maps none of them. The module is looked for
 // in each folder in turn (by default the executable's own folder, then the
-// installed library folder) and, once loaded, stays loaded; every request goes
+// installed module folder found from it) and, once loaded, stays loaded; every request goes
 // to the engine it makes.
 //
 // A module that cannot be loaded is reported in a message box, the request
@@ -34,9 +34,14 @@ public:
     // The path of the loaded module, empty while none is loaded.
     const QString& LoadedModule() const { return loadedModule_; }
 
-    // The executable's folder, then the installed library folder. Needs the
-    // application object.
+    // FoldersFrom the running executable's folder and the module folder's
+    // place relative to bin/ in the installed tree. Needs the application object.
     static QStringList DefaultFolders();
+    // `executableDir` (where the build tree puts the module), then
+    // `installedRelativeDir` (e.g. ../lib/x86_64-linux-gnu/wekkary) resolved
+    // from it, so that an installation moved to another prefix finds its
+    // module. Nothing without an executable folder.
+    static QStringList FoldersFrom(const QString& executableDir, const QString& installedRelativeDir);
 
     static inline const char* const kCaption = "Help";
 

@@ -1,5 +1,6 @@
 """The clock window's minimise box turns the program into one icon titled
-"Wekkary"; restoring the icon brings back what was shown, where it was."""
+"Wekkary", whose icon name (WM_ICON_NAME and _NET_WM_ICON_NAME) is "Wekkary"
+too; restoring the icon brings back what was shown, where it was."""
 
 import time
 
@@ -29,6 +30,9 @@ def main():
         check(wait_until(lambda: [name for _, name in d.mapped_windows()] == ["Wekkary"], 5),
               "the program is not one window: %r" % d.mapped_windows())
         check(not d.is_viewable(clock) and not d.is_viewable(about), "a window is still on screen")
+        for prop, kind in (("WM_ICON_NAME", "STRING"), ("_NET_WM_ICON_NAME", "UTF8_STRING")):
+            value = d.xprop(icon, prop).strip()
+            check(value == '%s(%s) = "Wekkary"' % (prop, kind), "the icon's %s: %r" % (prop, value))
 
         ticks = len(app.ticks())
         time.sleep(1.5)

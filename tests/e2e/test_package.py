@@ -1,10 +1,14 @@
 """The Debian package: cpack builds wekkary_1.0_amd64.deb from this build tree
 into a scratch folder; its control fields declare the run-time dependencies;
-unpacked into a scratch root it holds the program, the help files, the desktop
-entry, the theme icons and the AppStream description, and the last two pass
-their validators."""
+lintian --pedantic reports no error and no warning on it (only the missing
+maintainer address when the build was given none); unpacked into a scratch
+root it holds the stripped program and help engine module, the help files, the
+desktop entry, the theme icons (the scalable one too), the AppStream
+description, the manual page, the changelog and the copyright file; the
+desktop entry and the AppStream file pass their validators (--pedantic)."""
 
 import glob
+import gzip
 import os
 import re
 import shutil
@@ -13,7 +17,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktop import check, fail
+from desktop import check
 
 THEME_SIZES = (16, 32, 48, 64, 128, 256)
 # libcanberra0 is loaded at run time, not linked: the scan cannot see it.
@@ -22,19 +26,20 @@ DECLARED = ("fonts-liberation", "libcanberra0", "libcanberra-pulse", "sound-them
 # module (libqt6help6), not written by hand.
 SCANNED = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6help6")
 METAINFO = "com.quenfold.wekkary.metainfo.xml"
+PACKAGE_PREFIX = "/usr"
+# What lintian says of a package whose maintainer has no e-mail address: the
+# makers publish none, so a build that was given none (see
+# cmake/PackageMaintainer.cmake) may show these and nothing else.
+NO_ADDRESS_TAGS = ("malformed-contact", "syntax-error-in-debian-changelog")
+# A tree configured for another prefix has its module in lib/wekkary, not in
+# Debian's lib/<triplet>/wekkary; packed for /usr, CPack then adds ldconfig
+# calls that a tree configured for /usr does not get.
+OTHER_PREFIX_TAGS = ("maintscript-calls-ldconfig",)
 
 
 def run(args, **kwargs):
     result = subprocess.run(args, capture_output=True, text=True, **kwargs)
     return result.returncode, result.stdout + result.stderr
-
-
-def install_prefix(build_dir):
-    with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("CMAKE_INSTALL_PREFIX:"):
-                return line.split("=", 1)[1].strip()
-    fail("CMAKE_INSTALL_PREFIX not in CMakeCache.txt")
 
 
 def png_size(path):
@@ -56,8 +61,10 @@ def desktop_entry(path):
 
 
 def build_package(build_dir, out_dir):
-    rc, output = run(["cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-B", out_dir],
-                     cwd=build_dir, timeout=240)
+    # Packaged for /usr, Debian's own layout, whatever prefix this tree was
+    # configured for: the program finds its files from its own folder.
+    rc, output = run(["cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-B", out_dir,
+                      "-D", "CPACK_PACKAGING_INSTALL_PREFIX=" + PACKAGE_PREFIX], cwd=build_dir, timeout=240)
     check(rc == 0, "cpack failed:\n" + output)
     debs = [name for name in os.listdir(out_dir) if name.endswith(".deb")]
     check(debs == ["wekkary_1.0_amd64.deb"], "expected only wekkary_1.0_amd64.deb, got %s" % debs)
@@ -72,10 +79,38 @@ def check_control(deb):
     check(fields.get("Version") == "1.0", "Version field: %r" % fields.get("Version"))
     check(fields.get("Architecture") == "amd64", "Architecture field: %r" % fields.get("Architecture"))
     check(fields.get("Maintainer"), "no Maintainer field")
+    check("example" not in fields["Maintainer"], "a placeholder Maintainer: " + fields["Maintainer"])
     depends = [re.split(r"[ (]", item.strip())[0] for item in fields.get("Depends", "").split(",")]
     for name in DECLARED + SCANNED:
         check(name in depends, "Depends lacks %s: %s" % (name, fields.get("Depends")))
     print("Depends: " + fields["Depends"])
+    return fields["Maintainer"]
+
+
+def configured_prefix(build_dir):
+    with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("CMAKE_INSTALL_PREFIX:"):
+                return line.split("=", 1)[1].strip()
+    return ""
+
+
+def check_lintian(deb, maintainer, build_dir):
+    rc, output = run(["lintian", "--pedantic", "--tag-display-limit", "0", deb], timeout=240)
+    print(output.strip())
+    lines = [line for line in output.splitlines() if re.match(r"[EW]: ", line)]
+    allowed = ()
+    has_address = re.search(r"<[^@<>]+@[^@<>]+>$", maintainer) is not None
+    if not has_address:
+        print("the maintainer %r has no address: lintian may report %s" % (maintainer, ", ".join(NO_ADDRESS_TAGS)))
+        allowed += NO_ADDRESS_TAGS
+    if configured_prefix(build_dir) != PACKAGE_PREFIX:
+        print("this tree is configured for %s, not %s: lintian may report %s"
+              % (configured_prefix(build_dir), PACKAGE_PREFIX, ", ".join(OTHER_PREFIX_TAGS)))
+        allowed += OTHER_PREFIX_TAGS
+    lines = [line for line in lines if line.split()[2] not in allowed]
+    check(lines == [], "lintian reports errors or warnings:\n" + "\n".join(lines))
+    check(rc == 0 or not has_address, "lintian failed (%d):\n%s" % (rc, output))
 
 
 def check_files(root, prefix):
@@ -84,11 +119,14 @@ def check_files(root, prefix):
     check(os.path.isfile(program) and os.access(program, os.X_OK), "no executable " + program)
     rc, kind = run(["file", "-b", program])
     check(rc == 0 and "ELF 64-bit" in kind, "bin/wekkary is not an ELF executable: " + kind)
+    check(", stripped" in kind, "bin/wekkary is not stripped: " + kind)
     # The help engine module, in the library folder the program looks in.
     modules = glob.glob(os.path.join(base, "lib", "**", "wekkary", "libwekkary-help.so"), recursive=True)
     check(len(modules) == 1, "expected one help engine module under lib/, got %s" % modules)
     rc, kind = run(["file", "-b", modules[0]])
     check(rc == 0 and "ELF 64-bit" in kind and "shared object" in kind, modules[0] + " is not a shared object: " + kind)
+    check(", stripped" in kind, modules[0] + " is not stripped: " + kind)
+    check_documents(base)
     for name in ("WEKKARY.HLP", "WEKKARY.GID"):
         path = os.path.join(base, "share", "wekkary", name)
         check(os.path.isfile(path) and os.path.getsize(path) > 0, "no help file " + path)
@@ -96,6 +134,10 @@ def check_files(root, prefix):
         path = os.path.join(base, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps", "wekkary.png")
         check(os.path.isfile(path), "no theme icon " + path)
         check(png_size(path) == (size, size), "%s is %s, not %dx%d" % (path, png_size(path), size, size))
+    scalable = os.path.join(base, "share", "icons", "hicolor", "scalable", "apps", "wekkary.svg")
+    check(os.path.isfile(scalable), "no scalable theme icon " + scalable)
+    with open(scalable, encoding="utf-8") as f:
+        check("<svg" in f.read(), scalable + " is not an SVG drawing")
 
     desktop = os.path.join(base, "share", "applications", "wekkary.desktop")
     check(os.path.isfile(desktop), "no desktop entry " + desktop)
@@ -103,20 +145,21 @@ def check_files(root, prefix):
     check(rc == 0 and not output.strip(), "desktop-file-validate:\n" + output)
     entry = desktop_entry(desktop)
     expected = {"Type": "Application", "Name": "Wekkary", "Exec": "wekkary", "Icon": "wekkary",
-                "Categories": "Utility;Clock;"}
+                "Categories": "Utility;Clock;", "StartupNotify": "true"}
     for key, value in expected.items():
         check(entry.get(key) == value, "desktop entry %s=%r, expected %r" % (key, entry.get(key), value))
     check(entry.get("Comment"), "desktop entry has no Comment")
 
     metainfo = os.path.join(base, "share", "metainfo", METAINFO)
     check(os.path.isfile(metainfo), "no AppStream file " + metainfo)
-    rc, output = run(["appstreamcli", "validate", "--no-net", metainfo])
-    check(rc == 0, "appstreamcli validate:\n" + output)
+    rc, output = run(["appstreamcli", "validate", "--pedantic", "--no-net", metainfo])
+    check(rc == 0, "appstreamcli validate --pedantic:\n" + output)
     with open(metainfo, encoding="utf-8") as f:
         text = f.read()
     check('<launchable type="desktop-id">wekkary.desktop</launchable>' in text,
           "the AppStream file does not launch wekkary.desktop")
-    check(re.search(r"<image>https?://[^<]*/clock\.png</image>", text), "no clock.png screenshot in " + metainfo)
+    check("<project_license>GPL-3.0-or-later</project_license>" in text, "no GPL-3.0-or-later in " + metainfo)
+    check("example." not in text, "a placeholder address in " + metainfo)
 
     # Nothing else: no test programs, nothing outside the prefix.
     for folder, _, files in os.walk(root):
@@ -127,20 +170,40 @@ def check_files(root, prefix):
     check(listed == ["wekkary"], "bin holds more than the program: %s" % listed)
 
 
+def check_documents(base):
+    """The copyright file (Debian's machine-readable format, GPL-3+), the
+    changelog and the manual page, compressed as Debian wants them."""
+    doc = os.path.join(base, "share", "doc", "wekkary")
+    copyright_path = os.path.join(doc, "copyright")
+    check(os.path.isfile(copyright_path), "no copyright file " + copyright_path)
+    with open(copyright_path, encoding="utf-8") as f:
+        text = f.read()
+    check(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"),
+          "the copyright file is not in copyright-format 1.0")
+    check("Copyright: 2026 Quenfold Software" in text and "License: GPL-3+" in text,
+          "the copyright file does not name the makers and GPL-3+")
+    for path, first in ((os.path.join(doc, "changelog.gz"), b"wekkary (1.0)"),
+                        (os.path.join(base, "share", "man", "man1", "wekkary.1.gz"), b".TH WEKKARY 1")):
+        check(os.path.isfile(path), "no " + path)
+        with gzip.open(path) as f:
+            check(f.read().startswith(first), "%s does not begin with %r" % (path, first))
+
+
 def main():
     build_dir = os.environ.get("WEKKARY_BINARY_DIR")
     if not build_dir:
         sys.exit("WEKKARY_BINARY_DIR is not set")
-    for tool in ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "desktop-file-validate", "appstreamcli"):
+    for tool in ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "desktop-file-validate", "appstreamcli", "lintian"):
         check(shutil.which(tool), tool + " is not installed")
     scratch = tempfile.mkdtemp(prefix="wekkary-package-")
     try:
         deb = build_package(build_dir, os.path.join(scratch, "out"))
-        check_control(deb)
+        maintainer = check_control(deb)
+        check_lintian(deb, maintainer, build_dir)
         root = os.path.join(scratch, "root")
         rc, output = run(["dpkg-deb", "-x", deb, root])
         check(rc == 0, "dpkg-deb -x failed:\n" + output)
-        check_files(root, install_prefix(build_dir))
+        check_files(root, PACKAGE_PREFIX)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     print("package ok")

@@ -223,25 +223,42 @@ TEST(MainIconTest, PngsAreRoundFacesInTheClassicPalette) {
 
 // The theme's sizes are whole-factor enlargements of one of the two faces,
 // pixel for pixel (no smoothing, so no new colours).
-TEST(MainIconTest, ThemeIconsAreUnsmoothedEnlargementsOfTheFaces) {
-    struct Row {
-        int size;
-        int face;
-    };
-    const Row rows[] = {{16, 16}, {32, 32}, {48, 16}, {64, 32}, {128, 32}, {256, 32}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.size);
-        const QString path = SourcePath(QString("resources/hicolor/%1x%1/wekkary.png").arg(row.size));
+// The theme's 16 and 32 px images are the 16-colour faces themselves.
+TEST(MainIconTest, SmallThemeIconsAreTheSixteenColourFaces) {
+    for (int size : {16, 32}) {
+        SCOPED_TRACE(size);
+        const QString path = SourcePath(QString("resources/hicolor/%1x%1/wekkary.png").arg(size));
         const QImage image(path);
         ASSERT_FALSE(image.isNull()) << path.toStdString();
-        EXPECT_EQ(image.size(), QSize(row.size, row.size));
         const ColourCheck check = CheckColours(image);
         EXPECT_LE(check.opaqueColours, 16);
         EXPECT_EQ(check.foreignColours, 0);
         EXPECT_EQ(check.partialAlpha, 0);
-        const QImage enlarged = ResourceImage(row.face).scaled(row.size, row.size, Qt::IgnoreAspectRatio,
-                                                               Qt::FastTransformation);
-        EXPECT_TRUE(SamePixels(image, enlarged));
+        EXPECT_TRUE(SamePixels(image, ResourceImage(size)));
+    }
+}
+
+// The larger ones are rendered from the scalable drawing: smooth edges (not
+// pixel repetition of a small face), the same picture as the 32 px face (a
+// red hub at the centre, white face, dark bezel, clear corners).
+TEST(MainIconTest, LargeThemeIconsAreSmoothRenderingsOfTheSameFace) {
+    ASSERT_TRUE(QFile::exists(SourcePath("resources/hicolor/scalable/wekkary.svg")));
+    for (int size : {48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QString path = SourcePath(QString("resources/hicolor/%1x%1/wekkary.png").arg(size));
+        const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(image.isNull()) << path.toStdString();
+        EXPECT_EQ(image.size(), QSize(size, size));
+        EXPECT_GT(CheckColours(image).partialAlpha, size) << "edges are not smoothed";
+        const auto at = [&](double x, double y) { return image.pixel(int(x * size / 32), int(y * size / 32)); };
+        EXPECT_EQ(qAlpha(at(0.2, 0.2)), 0) << "corner";
+        const QRgb hub = at(15.5, 15.5);
+        EXPECT_GT(qRed(hub), 200);
+        EXPECT_LT(qGreen(hub), 60);
+        EXPECT_EQ(at(12.0, 22.0), qRgb(255, 255, 255)) << "face";
+        const QRgb bezel = at(27.5, 20.0);
+        EXPECT_LT(qRed(bezel), 40);
+        EXPECT_GT(qBlue(bezel), 100);
     }
 }
 

@@ -143,3 +143,24 @@ TEST_F(ModuleHelpEngineTest, EveryRequestGoesToTheModulesEngine) {
 }
 
 }  // namespace
+
+// The installed module folder is found from the executable's folder, wherever
+// the installed tree was moved to.
+TEST(ModuleHelpEngineFolders, InstalledFolderFollowsTheExecutable) {
+    struct Case {
+        const char* name;
+        QString executableDir;
+        QString relative;
+        QStringList expected;
+    };
+    const QString multiarch = QStringLiteral("../lib/x86_64-linux-gnu/wekkary");
+    const Case cases[] = {
+        {"installed for /usr", "/usr/bin", multiarch, {"/usr/bin", "/usr/lib/x86_64-linux-gnu/wekkary"}},
+        {"moved to /opt/x", "/opt/x/bin", multiarch, {"/opt/x/bin", "/opt/x/lib/x86_64-linux-gnu/wekkary"}},
+        {"plain lib folder", "/opt/x/bin", "../lib/wekkary", {"/opt/x/bin", "/opt/x/lib/wekkary"}},
+        {"module beside the program", "/opt/x/bin", ".", {"/opt/x/bin"}},
+        {"no executable folder", "", multiarch, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModuleHelpEngine::FoldersFrom(c.executableDir, c.relative), c.expected) << c.name;
+}

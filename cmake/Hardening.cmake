@@ -1,0 +1,16 @@
+# The hardening Debian builds its packages with, for optimised builds: position
+# independent executables, checked string and memory functions, stack
+# protection, and a relocation table made read-only after start-up with every
+# symbol bound at load time. Debug builds (and the sanitizer build, which does
+# not go with _FORTIFY_SOURCE) keep their own flags.
+include(CheckPIESupported)
+check_pie_supported()
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+set(WEKKARY_OPTIMISED $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+add_compile_options(
+  "$<${WEKKARY_OPTIMISED}:-D_FORTIFY_SOURCE=2>"
+  "$<${WEKKARY_OPTIMISED}:-fstack-protector-strong>"
+  "$<${WEKKARY_OPTIMISED}:-Wformat>"
+  "$<${WEKKARY_OPTIMISED}:-Werror=format-security>")
+add_link_options("$<${WEKKARY_OPTIMISED}:LINKER:-z,relro>" "$<${WEKKARY_OPTIMISED}:LINKER:-z,now>")

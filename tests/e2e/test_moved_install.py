@@ -1,0 +1,56 @@
+"""A moved installation: the build tree installed with `cmake --install
+--prefix` into a scratch folder other than the prefix it was configured for
+(so no compiled-in folder holds its files) finds its help engine module and
+its help files from the executable's own folder: F1 in the clock window opens
+the help at the clock window's topic, and no box says the engine cannot be
+loaded."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from desktop import Desktop, check, fail, wait_until
+
+
+def configured_prefix(build_dir):
+    with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("CMAKE_INSTALL_PREFIX:"):
+                return line.split("=", 1)[1].strip()
+    fail("CMAKE_INSTALL_PREFIX not in CMakeCache.txt")
+
+
+def main():
+    build_dir = os.environ["WEKKARY_BINARY_DIR"]
+    scratch = tempfile.mkdtemp(prefix="wekkary-moved-")
+    try:
+        prefix = os.path.join(scratch, "opt", "x")
+        check(os.path.realpath(prefix) != os.path.realpath(configured_prefix(build_dir)),
+              "the scratch prefix is the configured one")
+        result = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
+                                capture_output=True, text=True, timeout=120)
+        check(result.returncode == 0, "cmake --install failed:\n" + result.stdout + result.stderr)
+        program = os.path.join(prefix, "bin", "wekkary")
+        check(os.access(program, os.X_OK), "no installed program " + program)
+        modules = [os.path.join(folder, name) for folder, _, names in os.walk(os.path.join(prefix, "lib"))
+                   for name in names if name == "libwekkary-help.so"]
+        check(len(modules) == 1, "expected one installed help engine module, got %s" % modules)
+        print("installed to " + prefix + "; module " + os.path.relpath(modules[0], prefix))
+
+        with Desktop() as d:
+            app = d.start(program=program, env={"WEKKARY_TEST_PRINT_BOXES": "1", "XDG_DATA_DIRS": scratch})
+            clock = d.wait_window("Dovrenix")
+            d.key(clock, "F1")
+            found = wait_until(lambda: d.find_windows("The clock window - Help") or app.boxes(), 20)
+            check(found, "F1 showed neither the help nor a box")
+            check(app.boxes() == [], "F1 in the moved install gave a box: %s" % app.boxes())
+            check(d.find_windows("The clock window - Help"), "no help window after F1")
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    print("moved install ok")
+    return 0
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())
