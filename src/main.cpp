@@ -17,6 +17,7 @@
 #include "SystemClock.h"
 #include "TerminationSignals.h"
 #include "TimerfdTimerService.h"
+#include "ToolkitStart.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     PrepareDisplayScaling();
     // The menu stays in the clock window: no global menu, so no session bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    QApplication qt(argc, argv);
+    ToolkitStart toolkit(argc > 0 ? argv[0] : nullptr);
+    QApplication qt(toolkit.Argc(), toolkit.Argv());
+    toolkit.Started();
     // A session logout is never refused or delayed.
     QObject::connect(&qt, &QGuiApplication::commitDataRequest, [](QSessionManager&) {});
 

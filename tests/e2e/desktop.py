@@ -306,11 +306,13 @@ class Desktop:
     def start(self, args=None, env=None, faketime=None, preload=None, program=None):
         """Starts the program (WEKKARY_BIN unless program is given).
 
-        env: extra variables; faketime: the first content of a libfaketime
+        env: extra variables (None unsets one); faketime: the first content of a libfaketime
         timestamp file (e.g. "@2026-12-22 07:29:50"); preload: a list of extra
         libraries for LD_PRELOAD."""
         run_env = dict(self.env)
         run_env.update(env or {})
+        for name in [name for name, value in run_env.items() if value is None]:
+            del run_env[name]
         libs = list(preload or [])
         if faketime is not None:
             self.faketime_file = os.path.join(self.tmp, "faketime.rc")
