@@ -17,6 +17,7 @@ TEST_PACKAGES=(
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils sox
   faketime libfaketime tzdata strace desktop-file-utils appstream dpkg-dev file python3 imagemagick gdb
   dbus-x11
+  weston
 )
 
 say() { printf '[setup] %s\n' "$*"; }

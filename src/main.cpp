@@ -41,10 +41,13 @@ private:
 
 int main(int argc, char** argv) {
     // Qt aborts without a display; say so in one line instead.
-    if (const std::string problem = DisplayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
+    const DisplayChoice display = ChooseDisplay();
+    if (!display.problem.empty()) {
+        std::fprintf(stderr, "%s\n", display.problem.c_str());
         return 1;
     }
+    if (!display.notice.empty())
+        std::fprintf(stderr, "%s\n", display.notice.c_str());
     PrepareDisplayScaling();
     // The menu stays in the clock window: no global menu, so no session bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -266,6 +266,16 @@ class Desktop:
             raise RuntimeError("PulseAudio did not start")
         subprocess.run(["pactl", "set-default-sink", "nullsink"], env=self.env, capture_output=True)
 
+    def start_weston(self, name="wekkary-wayland"):
+        """A headless Weston compositor in the runtime folder; returns the name
+        of its socket (for WAYLAND_DISPLAY)."""
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], name)
+        self._spawn(["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=" + name],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: os.path.exists(socket), 20, 0.1):
+            raise RuntimeError("weston did not make its socket")
+        return name
+
     def kill_pulseaudio(self):
         """The sound server dies at once (SIGKILL), as a crashed one does."""
         os.kill(self.pulse.pid, signal.SIGKILL)
