@@ -18,6 +18,7 @@ TEST_PACKAGES=(
   faketime libfaketime tzdata strace desktop-file-utils appstream dpkg-dev file python3 imagemagick gdb
   dbus-x11
   weston
+  xclip
 )
 
 say() { printf '[setup] %s\n' "$*"; }
