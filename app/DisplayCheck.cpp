@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -83,18 +84,46 @@ bool WaylandPluginInstalled() {
     return false;
 }
 
+namespace {
+
+// One named platform: those that need no display server (as used by tests)
+// pass; Wayland needs its plugin and compositor; any other, the X display.
+DisplayChoice CheckNamed(const std::string& named, const std::string& display) {
+    if (StartsWith(named, "offscreen") || StartsWith(named, "minimal") || StartsWith(named, "vnc"))
+        return {};
+    if (StartsWith(named, "wayland"))
+        return OnWayland(named);
+    return {XDisplayProblem(display), {}};
+}
+
+// A list ("wayland;xcb") is tried in order, as Qt does: the first that can
+// run is the one.
+DisplayChoice CheckNamedList(const std::string& list, const std::string& display) {
+    DisplayChoice first;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(';', start), list.size());
+        const std::string named = list.substr(start, end - start);
+        start = end + 1;
+        if (named.empty())
+            continue;
+        DisplayChoice choice = CheckNamed(named, display);
+        if (choice.problem.empty())
+            return choice;
+        if (first.problem.empty())
+            first = choice;
+    }
+    return first;
+}
+
+}  // namespace
+
 DisplayChoice ChooseDisplay() {
     const std::string named = Variable("QT_QPA_PLATFORM");
     const std::string display = Variable("DISPLAY");
     const std::string wayland = Variable("WAYLAND_DISPLAY");
-    if (!named.empty()) {
-        // Platforms that need no display server, as used by tests.
-        if (StartsWith(named, "offscreen") || StartsWith(named, "minimal") || StartsWith(named, "vnc"))
-            return {};
-        if (StartsWith(named, "wayland"))
-            return OnWayland(named);
-        return {XDisplayProblem(display), {}};
-    }
+    if (!named.empty())
+        return CheckNamedList(named, display);
     if (display.empty() && !wayland.empty()) {
         DisplayChoice choice = OnWayland({});
         if (choice.problem.empty())
