@@ -24,6 +24,8 @@ TEST_PACKAGES=(
   gir1.2-atspi-2.0
   at-spi2-core
   dbus-x11
+  weston
+  xclip
 )
 
 say() { printf '[setup] %s\n' "$*"; }

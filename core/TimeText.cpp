@@ -156,6 +156,20 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A profile's designator keeps its first 7 characters; a whole word from a
+// locale is kept as it is, within the texts' 255 bytes.
+std::string ReadDesignator(const IProfile& profile, std::string_view key, std::string_view defaultValue) {
+    const std::string value = profile.GetProfileString(IntlSection, key, defaultValue);
+    if (profile.HasWholeDesignators()) {
+        return std::string(CutText(value));
+    }
+    return std::string(FirstChars(value, MaxDesignatorChars));
+}
+
+}  // namespace
+
 std::size_t Utf8CharLength(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) {
         return 0;
@@ -230,10 +244,8 @@ TimeSettings ReadTimeSettings(const IProfile& profile) {
     TimeSettings settings;
     std::string separator = profile.GetProfileString(IntlSection, "sTime", ":");
     settings.Separator = separator.empty() ? std::string(":") : std::string(FirstChars(separator, 1));
-    settings.AmDesignator =
-        FirstChars(profile.GetProfileString(IntlSection, "s1159", "am"), MaxDesignatorChars);
-    settings.PmDesignator =
-        FirstChars(profile.GetProfileString(IntlSection, "s2359", "pm"), MaxDesignatorChars);
+    settings.AmDesignator = ReadDesignator(profile, "s1159", "am");
+    settings.PmDesignator = ReadDesignator(profile, "s2359", "pm");
     settings.HourLeadingZero = profile.GetProfileInt(IntlSection, "iTLZero", 0) != 0;
     settings.Use24Hour = profile.GetProfileInt(IntlSection, "iTime", 0) != 0;
     return settings;

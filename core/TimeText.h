@@ -20,7 +20,7 @@ public:
 
 struct TimeSettings {
     std::string Separator = ":";      // one whole UTF-8 character (1 to 4 bytes)
-    std::string AmDesignator = "am";  // at most 7 characters
+    std::string AmDesignator = "am";  // at most 7 characters, or a locale's whole word
     std::string PmDesignator = "pm";
     bool HourLeadingZero = false;
     bool Use24Hour = false;

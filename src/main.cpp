@@ -18,6 +18,7 @@
 #include "SystemClock.h"
 #include "TerminationSignals.h"
 #include "TimerfdTimerService.h"
+#include "ToolkitStart.h"
 
 namespace {
 
@@ -41,15 +42,20 @@ private:
 
 int main(int argc, char** argv) {
     // Qt aborts without a display; say so in one line instead.
-    if (const std::string problem = DisplayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
+    const DisplayChoice display = ChooseDisplay();
+    if (!display.problem.empty()) {
+        std::fprintf(stderr, "%s\n", display.problem.c_str());
         return 1;
     }
+    if (!display.notice.empty())
+        std::fprintf(stderr, "%s\n", display.notice.c_str());
     if (const std::string note = PrepareDisplayScaling(); !note.empty())
         std::fprintf(stderr, "%s\n", note.c_str());
     // The menu stays in the clock window: no global menu, so no session bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    QApplication qt(argc, argv);
+    ToolkitStart toolkit(argc > 0 ? argv[0] : nullptr);
+    QApplication qt(toolkit.Argc(), toolkit.Argv());
+    toolkit.Started();
     // What the program's own components are, for a screen reader.
     InstallAccessibleFactory();
     // A session logout is never refused or delayed.

@@ -127,13 +127,23 @@ std::string PunctuationAt(std::string_view format, std::size_t pos, locale_t loc
 }  // namespace
 
 LcTimeProfile::LcTimeProfile() {
-    setlocale(LC_ALL, "");
-    locale_t current = duplocale(LC_GLOBAL_LOCALE);
-    if (current == nullptr) {
+    // The time category alone, so that a locale missing for another category
+    // (LC_MESSAGES, LC_CTYPE) leaves the time format alone. A missing LC_TIME
+    // reads as C.
+    locale_t locale = newlocale(LC_TIME_MASK, "", nullptr);
+    if (locale == nullptr) {
+        locale = newlocale(LC_TIME_MASK, "C", nullptr);
+    }
+    if (locale == nullptr) {
         return;
     }
-    *this = FromLocale(current);
-    freelocale(current);
+    // The separator is judged by the character classes of the same locale.
+    const char* name = nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), locale);
+    if (locale_t withClasses = newlocale(LC_CTYPE_MASK, name, locale); withClasses != nullptr) {
+        locale = withClasses;
+    }
+    *this = FromLocale(locale);
+    freelocale(locale);
 }
 
 std::optional<LcTimeProfile> LcTimeProfile::ForLocale(const std::string& name) {
@@ -164,8 +174,12 @@ LcTimeProfile LcTimeProfile::FromFormats(std::string_view timeFormat, std::strin
     keys.emplace_back("s1159", std::string(am));
     keys.emplace_back("s2359", std::string(pm));
     if (hour) {
+        // A 12-hour format without designators would show 7:30 and 19:30 alike,
+        // so such a locale reads as a 24-hour clock.
+        const bool twelveHour = hour->kind == 'I' || hour->kind == 'l';
+        const bool namesDesignators = !am.empty() || !pm.empty();
         keys.emplace_back("iTLZero", PadsWithZero(*hour) ? "1" : "0");
-        keys.emplace_back("iTime", (hour->kind == 'H' || hour->kind == 'k') ? "1" : "0");
+        keys.emplace_back("iTime", twelveHour && namesDesignators ? "0" : "1");
     }
     return LcTimeProfile(std::move(keys));
 }
@@ -180,6 +194,10 @@ const std::string* LcTimeProfile::Find(std::string_view section, std::string_vie
         }
     }
     return nullptr;
+}
+
+bool LcTimeProfile::HasWholeDesignators() const {
+    return true;
 }
 
 std::string LcTimeProfile::GetProfileString(std::string_view section, std::string_view key,

@@ -12,10 +12,11 @@
 
 // The regional time settings of the locale's LC_TIME, offered as the five keys
 // of the profile's intl section: sTime, s1159, s2359, iTLZero and iTime. Every
-// other key and section is absent.
+// other key and section is absent. The designators are the locale's whole words.
 class LcTimeProfile : public IProfile {
 public:
-    // The user's locale: sets the process locale from the environment first.
+    // The user's LC_TIME (from LC_ALL, LC_TIME or LANG), read on its own; the
+    // process locale is not touched. C when that locale is not installed.
     LcTimeProfile();
     // A named locale, read without touching the process locale; empty when the
     // locale is not installed.
@@ -29,6 +30,7 @@ public:
     std::string GetProfileString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const override;
     int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const override;
+    bool HasWholeDesignators() const override;
 
 private:
     using Keys = std::vector<std::pair<std::string, std::string>>;

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include "FreeDescriptors.h"
 #include "HelpEngineModule.h"
 #include "IMessageBox.h"
 
@@ -15,6 +17,16 @@
 #endif
 
 namespace {
+
+// What a help request may need at once: the help engine runs work on a pool
+// of up to one thread per core, and each new thread's event loop takes a
+// descriptor (GLib's or Qt's own dispatcher alike) or aborts the program
+// without one; then the help files, the module and the plug-ins it loads.
+// Measured on 15 cores: 8 pooled threads and 10 descriptors in all for F1.
+int DescriptorsForAHelpRequest() {
+    constexpr int Files = 8;
+    return QThread::idealThreadCount() + Files;
+}
 
 QString LastLoaderError() {
     const char* error = dlerror();
@@ -49,12 +61,14 @@ bool ModuleHelpEngine::WinHelp(QWidget* window, const char* fileName, std::uint1
                                std::uintptr_t data) {
     if (reporting_)
         return false;
-    if (!engine_) {
-        if (command == HELP_QUIT)
-            return true;
-        if (!Load(window))
-            return false;
+    if (command == HELP_QUIT)
+        return engine_ ? engine_->WinHelp(window, fileName, command, data) : true;
+    if (!CanOpenDescriptors(DescriptorsForAHelpRequest())) {
+        Report(window, QStringLiteral("The help cannot be shown: too many files are open."));
+        return false;
     }
+    if (!engine_ && !Load(window))
+        return false;
     return engine_->WinHelp(window, fileName, command, data);
 }
 
@@ -71,36 +85,39 @@ bool ModuleHelpEngine::Load(QWidget* requester) {
         }
     }
     if (path.isEmpty()) {
-        Report(requester, QStringLiteral("%1 is in none of the folders %2").arg(name, folders_->join(QStringLiteral(", "))));
+        ReportNotLoaded(requester, QStringLiteral("%1 is in none of the folders %2").arg(name, folders_->join(QStringLiteral(", "))));
         return false;
     }
     // Loaded once and kept: the engine's classes and the Qt plug-ins it
     // loads live in it until the process ends.
     void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
-        Report(requester, LastLoaderError());
+        ReportNotLoaded(requester, LastLoaderError());
         return false;
     }
     dlerror();  // so that the text below is this lookup's own
     const auto make = reinterpret_cast<HelpEngineFactory>(dlsym(module, kHelpEngineFactoryName));
     if (!make) {
-        Report(requester, LastLoaderError());
+        ReportNotLoaded(requester, LastLoaderError());
         return false;
     }
     engine_.reset(make(&messages_));
     if (!engine_) {
-        Report(requester, QStringLiteral("%1 made no help engine").arg(path));
+        ReportNotLoaded(requester, QStringLiteral("%1 made no help engine").arg(path));
         return false;
     }
     loadedModule_ = path;
     return true;
 }
 
-void ModuleHelpEngine::Report(QWidget* requester, const QString& reason) {
+void ModuleHelpEngine::Report(QWidget* requester, const QString& text) {
     if (reporting_)
         return;
     reporting_ = true;
-    messages_.MessageBox(requester, QStringLiteral("The help engine cannot be loaded: %1.").arg(reason),
-                         QLatin1String(kCaption), MB_OK | MB_ICONSTOP);
+    messages_.MessageBox(requester, text, QLatin1String(kCaption), MB_OK | MB_ICONSTOP);
     reporting_ = false;
+}
+
+void ModuleHelpEngine::ReportNotLoaded(QWidget* requester, const QString& reason) {
+    Report(requester, QStringLiteral("The help engine cannot be loaded: %1.").arg(reason));
 }

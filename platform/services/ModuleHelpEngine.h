@@ -18,7 +18,9 @@ class IMessageBox;
 //
 // A module that cannot be loaded is reported in a message box, the request
 // returns false and the next request tries again. HELP_QUIT loads nothing:
-// without the engine no help window is open.
+// without the engine no help window is open. A request made while the
+// process has too few free file descriptors for the engine's threads is
+// refused the same way, loaded or not: a thread without one aborts.
 class ModuleHelpEngine : public IHelpEngine {
 public:
     // The default search folders (DefaultFolders), read at the first request.
@@ -47,7 +49,8 @@ public:
 
 private:
     bool Load(QWidget* requester);
-    void Report(QWidget* requester, const QString& reason);
+    void ReportNotLoaded(QWidget* requester, const QString& reason);
+    void Report(QWidget* requester, const QString& text);
 
     IMessageBox& messages_;
     std::optional<QStringList> folders_;

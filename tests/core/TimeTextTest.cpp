@@ -477,6 +477,36 @@ TEST(TimeTextSettings, ReadFromTheProfile) {
     }
 }
 
+TEST(TimeTextSettings, WholeDesignatorsAreKeptWithinTheTextLimit) {
+    struct Row {
+        std::string why;
+        std::string value;
+        std::string expected;
+    };
+    std::string umlauts127;
+    for (int i = 0; i < 127; ++i) {
+        umlauts127 += "\xC3\xA4";
+    }
+    const std::string devanagari = "\xE0\xA4\xAA\xE0\xA5\x82\xE0\xA4\xB0\xE0\xA5\x8D\xE0\xA4\xB5"
+                                   "\xE0\xA4\xBE\xE0\xA4\xB9\xE0\xA5\x8D\xE0\xA4\xA8";
+    const std::vector<Row> rows = {
+        {"a 9-letter word is not cut", "galabnimo", "galabnimo"},
+        {"9 code points of one word stay whole", devanagari, devanagari},
+        {"exactly 255 bytes stay", std::string(255, 'a'), std::string(255, 'a')},
+        {"past 255 bytes the cut falls before the character it would split", umlauts127 + "\xC3\xA4",
+         umlauts127},
+        {"an empty word stays empty", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        FakeProfile profile;
+        profile.WithWholeDesignators().Set("intl", "s1159", row.value).Set("intl", "s2359", row.value);
+        const TimeSettings read = ReadTimeSettings(profile);
+        EXPECT_EQ(read.AmDesignator, row.expected);
+        EXPECT_EQ(read.PmDesignator, row.expected);
+    }
+}
+
 TEST(TimeTextSettings, LoadReadsTheFiveKeysInOrderIntoTheProgramSettings) {
     const TimeSettings saved = ProgramTimeSettings();
     FakeProfile profile;

@@ -368,6 +368,16 @@ class Desktop:
             os.environ[name] = self.env[name]
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
+    def start_weston(self, name="wekkary-wayland"):
+        """A headless Weston compositor in the runtime folder; returns the name
+        of its socket (for WAYLAND_DISPLAY)."""
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], name)
+        self._spawn(["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=" + name],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: os.path.exists(socket), 20, 0.1):
+            raise RuntimeError("weston did not make its socket")
+        return name
+
     def kill_pulseaudio(self):
         """The sound server dies at once (SIGKILL), as a crashed one does."""
         os.kill(self.pulse.pid, signal.SIGKILL)
@@ -408,11 +418,13 @@ class Desktop:
     def start(self, args=None, env=None, faketime=None, preload=None, program=None):
         """Starts the program (WEKKARY_BIN unless program is given).
 
-        env: extra variables; faketime: the first content of a libfaketime
+        env: extra variables (None unsets one); faketime: the first content of a libfaketime
         timestamp file (e.g. "@2026-12-22 07:29:50"); preload: a list of extra
         libraries for LD_PRELOAD."""
         run_env = dict(self.env)
         run_env.update(env or {})
+        for name in [name for name, value in run_env.items() if value is None]:
+            del run_env[name]
         libs = list(preload or [])
         if faketime is not None:
             self.faketime_file = os.path.join(self.tmp, "faketime.rc")

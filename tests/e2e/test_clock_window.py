@@ -6,10 +6,13 @@ import time
 
 from desktop import Desktop, check, fail, wait_until
 
-# (locale, strftime format of the label in that locale)
+# (locale variables, strftime format of the label in that locale). An empty
+# variable counts as unset. The last: a messages locale that is not installed
+# leaves LANG's time format alone.
 LOCALES = [
-    ("C.UTF-8", "%H:%M:%S"),
-    ("en_US.UTF-8", "%I:%M:%S %p"),
+    ({"LC_ALL": "C.UTF-8"}, "%H:%M:%S"),
+    ({"LC_ALL": "en_US.UTF-8"}, "%I:%M:%S %p"),
+    ({"LC_ALL": "", "LC_TIME": "", "LANG": "en_US.UTF-8", "LC_MESSAGES": "xx_XX.UTF-8"}, "%I:%M:%S %p"),
 ]
 WATCH_SECONDS = 30
 MAX_LATE_MS = 250
@@ -58,13 +61,13 @@ def main():
     time.tzset()
     for index, (locale, fmt) in enumerate(LOCALES):
         with Desktop() as d:
-            app = d.start(env={"WEKKARY_TEST_PRINT_TICKS": "1", "LC_ALL": locale, "TZ": ZONE})
+            app = d.start(env=dict(locale, WEKKARY_TEST_PRINT_TICKS="1", TZ=ZONE))
             check_window(d, app)
             watch = WATCH_SECONDS if index == 0 else 3
             start = len(app.ticks())
             time.sleep(watch + 0.5)
             ticks = app.ticks()[start:]
-            check(len(ticks) >= watch, "%d ticks in %d s" % (len(ticks), watch))
+            check(len(ticks) >= watch, "%r: %d ticks in %d s" % (locale, len(ticks), watch))
             check_seconds(ticks, fmt)
             app.signal(15)
             code = app.wait(10)

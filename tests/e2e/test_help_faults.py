@@ -7,7 +7,8 @@ second one; the clock ticks every second throughout; no help window appears
 and no help file is left open; the program ends with exit code 0 (Alt+F4, or
 SIGTERM, also while the box is open); and nothing is written: the folder's
 files keep their bytes and times, no file appears there, nor in HOME, the
-XDG folders, TMPDIR or the working folder. A first case with the real pair
+XDG folders, TMPDIR or the working folder, though no session bus and no
+runtime folder are named. A first case with the real pair
 in the same folder shows the help window, so the folder is the one searched.
 """
 
@@ -212,7 +213,10 @@ def main():
         for directory in list(homes.values()) + [cwd]:
             os.makedirs(directory)
         os.chdir(cwd)
-        env = dict(homes, XDG_DATA_DIRS=data, WEKKARY_TEST_PRINT_TICKS="1", WEKKARY_TEST_PRINT_BOXES="1")
+        # No session bus is named (the harness names none) and no runtime
+        # folder: neither libdbus nor the toolkit may make files for them.
+        env = dict(homes, XDG_DATA_DIRS=data, WEKKARY_TEST_PRINT_TICKS="1", WEKKARY_TEST_PRINT_BOXES="1",
+                   XDG_RUNTIME_DIR=None)
 
         # The real pair in the folder: F1 shows the help window, so this
         # folder is where the program looks.

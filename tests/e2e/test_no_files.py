@@ -12,6 +12,10 @@ then Alt+F4. The test fails on:
   - another program started.
 HOME, the XDG directories and TMPDIR point at empty directories of the test,
 which must still be empty at the end.
+It runs twice: as on a desktop, and as in a bare X session (or ssh -X) that
+names no session bus, no accessibility bus and no runtime folder, where
+libdbus would launch a session bus of its own (dbus-launch, files under HOME)
+and the toolkit would make $TMPDIR/runtime-<user>.
 """
 
 import os
@@ -29,6 +33,7 @@ CHANGE_CALLS = {"mkdir", "mkdirat", "mknod", "mknodat", "unlink", "unlinkat", "r
                 "renameat2", "link", "linkat", "symlink", "symlinkat", "truncate"}
 OPEN_CALLS = {"open", "openat", "openat2", "creat"}
 ALLOWED_PREFIXES = ("/dev/", "/proc/", "/sys/")
+NAME_SERVICE_CACHE = "/var/run/nscd/socket"
 
 CALL = re.compile(r"^(\d+)\s+([a-z0-9_]+)\((.*)\)\s+=\s+(-?\d+|\?)(.*)$")
 
@@ -85,6 +90,11 @@ def analyse(trace, allowed_sockets, program):
                 continue  # sent on a connected socket, no address of its own
             if target and target.group(1) in allowed_sockets:
                 continue
+            if target and target.group(1) == NAME_SERVICE_CACHE:
+                # glibc asks the cache first when the user's name is looked up
+                # (the toolkit names its fallback runtime folder after it).
+                attempts.append("name service cache: " + line)
+                continue
             violations.append("connection to another address: " + line)
         elif name == "bind" or name == "listen":
             violations.append("a socket of its own: " + line)
@@ -129,96 +139,113 @@ def sound_connected(trace, d):
     return any(name == "connect" and server in args for _, name, args, _, _ in joined_calls(trace))
 
 
-def main():
-    with desktop.Desktop(sound=True) as d:
-        work = os.path.join(d.tmp, "no-files")
-        homes = {name: os.path.join(work, name.lower())
-                 for name in ("HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
-                              "TMPDIR")}
-        for directory in homes.values():
-            os.makedirs(directory)
-        # A desktop session has its sound server's cookie already; without one
-        # libpulse would create it on the program's behalf.
-        cookie = os.path.join(homes["XDG_CONFIG_HOME"], "pulse", "cookie")
-        os.makedirs(os.path.dirname(cookie))
-        shutil.copy(os.path.join(d.env["HOME"], ".config", "pulse", "cookie"), cookie)
-        present = {cookie, os.path.dirname(cookie)}
-        cwd = os.path.join(work, "cwd")
-        os.makedirs(cwd)
-        os.chdir(cwd)
-        bus = os.path.join(work, "session-bus")  # nobody listens: an attempt is enough
-        # Qt's accessibility bridge reaches for the accessibility bus at every
-        # start; that one connection is kept for screen readers and allowed.
-        a11y_bus = os.path.join(work, "a11y-bus")
-        trace = os.path.join(d.tmp, "strace.txt")
-        env = dict(homes)
+# (why, whether the session bus, the accessibility bus and the runtime folder are named)
+SESSIONS = [("a desktop session", True), ("a bare X session", False)]
+
+
+def run_session(d, why, named):
+    work = os.path.join(d.tmp, "no-files-%d" % int(named))
+    homes = {name: os.path.join(work, name.lower())
+             for name in ("HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                          "TMPDIR")}
+    for directory in homes.values():
+        os.makedirs(directory)
+    # A desktop session has its sound server's cookie already; without one
+    # libpulse would create it on the program's behalf.
+    cookie = os.path.join(homes["XDG_CONFIG_HOME"], "pulse", "cookie")
+    os.makedirs(os.path.dirname(cookie))
+    shutil.copy(os.path.join(d.env["HOME"], ".config", "pulse", "cookie"), cookie)
+    present = {cookie, os.path.dirname(cookie)}
+    cwd = os.path.join(work, "cwd")
+    os.makedirs(cwd)
+    os.chdir(cwd)
+    bus = os.path.join(work, "session-bus")  # nobody listens: an attempt is enough
+    # Qt's accessibility bridge reaches for the accessibility bus at every
+    # start; that one connection is kept for screen readers and allowed.
+    a11y_bus = os.path.join(work, "a11y-bus")
+    trace = os.path.join(d.tmp, "strace-%d.txt" % int(named))
+    env = dict(homes)
+    if named:
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
         env["AT_SPI_BUS_ADDRESS"] = "unix:path=" + a11y_bus
-        env["WEKKARY_TEST_PRINT_TICKS"] = "1"
-        # LeakSanitizer cannot run under ptrace.
-        env["ASAN_OPTIONS"] = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-        program = os.path.realpath(desktop.binary())
-        app = d.start(program="strace", args=["-f", "-qq", "-s", "512", "-e", "trace=%file,%network,%desc,execve",
-                                              "-o", trace, program], env=env)
+    else:
+        env.update(DBUS_SESSION_BUS_ADDRESS=None, AT_SPI_BUS_ADDRESS=None, XDG_RUNTIME_DIR=None)
+    env["WEKKARY_TEST_PRINT_TICKS"] = "1"
+    # LeakSanitizer cannot run under ptrace.
+    env["ASAN_OPTIONS"] = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    program = os.path.realpath(desktop.binary())
+    app = d.start(program="strace", args=["-f", "-qq", "-s", "512", "-e", "trace=%file,%network,%desc,execve",
+                                          "-o", trace, program], env=env)
 
-        # Traced, a sanitizer build starts slowly, the more so on a loaded machine.
-        clock = d.wait_window("Dovrenix", 150)
-        check(wait_until(lambda: len(app.lines("tick ")) >= 3, 60), "fewer than three ticks: %r" % app.stderr()[-800:])
+    # Traced, a sanitizer build starts slowly, the more so on a loaded machine.
+    clock = d.wait_window("Dovrenix", 150)
+    check(wait_until(lambda: len(app.lines("tick ")) >= 3, 60), "%s: fewer than three ticks: %r" %
+          (why, app.stderr()[-800:]))
 
-        d.key(clock, "alt+h", "a")
-        about = d.wait_window("About", 20)
-        d.key(about, "Return")
-        check(wait_until(lambda: not d.find_windows("About"), 10), "the About box did not close")
+    d.key(clock, "alt+h", "a")
+    about = d.wait_window("About", 20)
+    d.key(about, "Return")
+    check(wait_until(lambda: not d.find_windows("About"), 10), "the About box did not close")
 
-        rang = set_alarm_soon(d, clock)
+    rang = set_alarm_soon(d, clock)
 
-        d.key(clock, "alt+h", "c")
-        help_window = wait_until(lambda: [w for w, name in d.mapped_windows() if name.endswith("Help")], 10)
-        if help_window:
-            d.key(help_window[0], "alt+F4")
-            wait_until(lambda: not [w for w, name in d.mapped_windows() if name.endswith("Help")], 10)
-        else:
-            print("note: Help > Contents showed no help window")
+    d.key(clock, "alt+h", "c")
+    help_window = wait_until(lambda: [w for w, name in d.mapped_windows() if name.endswith("Help")], 10)
+    if help_window:
+        d.key(help_window[0], "alt+F4")
+        wait_until(lambda: not [w for w, name in d.mapped_windows() if name.endswith("Help")], 10)
+    else:
+        print("note: Help > Contents showed no help window")
 
-        d.minimise(clock)
-        check(wait_until(lambda: not d.is_viewable(clock), 10), "the clock window did not go away when minimised")
-        check(wait_until(lambda: [w for w, name in d.mapped_windows() if name == "Wekkary"], 10),
-              "the program's icon did not appear when minimised")
-        d.run_tool(["wmctrl", "-a", "Wekkary"], check_rc=False)
-        check(wait_until(lambda: d.is_viewable(clock), 10), "the clock window did not come back on restore")
-        ticks_before = len(app.lines("tick "))
-        check(wait_until(lambda: len(app.lines("tick ")) > ticks_before + 1, 10), "no ticks after the restore")
+    d.minimise(clock)
+    check(wait_until(lambda: not d.is_viewable(clock), 10), "the clock window did not go away when minimised")
+    check(wait_until(lambda: [w for w, name in d.mapped_windows() if name == "Wekkary"], 10),
+          "the program's icon did not appear when minimised")
+    d.run_tool(["wmctrl", "-a", "Wekkary"], check_rc=False)
+    check(wait_until(lambda: d.is_viewable(clock), 10), "the clock window did not come back on restore")
+    ticks_before = len(app.lines("tick "))
+    check(wait_until(lambda: len(app.lines("tick ")) > ticks_before + 1, 10), "no ticks after the restore")
 
-        if rang:
-            check(wait_until(lambda: sound_connected(trace, d), 20), "the alarm rang without the sound server")
+    if rang:
+        check(wait_until(lambda: sound_connected(trace, d), 20), "the alarm rang without the sound server")
 
-        d.key(clock, "alt+F4")
-        code = app.wait(30)
-        check(code == 0, "exit code %r, stderr: %r" % (code, app.stderr()[-800:]))
+    d.key(clock, "alt+F4")
+    code = app.wait(30)
+    check(code == 0, "%s: exit code %r, stderr: %r" % (why, code, app.stderr()[-800:]))
 
-        allowed = {"/tmp/.X11-unix/X" + d.display.lstrip(":"), d.env["PULSE_SERVER"][len("unix:"):], a11y_bus}
-        violations, attempts = analyse(trace, allowed, program)
-        left = [p for directory in list(homes.values()) + [cwd] for p in files_under(directory) if p not in present]
-        for line in attempts:
-            print("note: failed attempt: " + line)
-        known = {path: known_library_write(path, homes) for path in left}
-        for path, why in known.items():
-            if why:
-                print("note: known library write (%s): %s" % (why, path))
-                continue
-            violations.append("left behind: " + path)
-        kept = []
-        for violation in violations:
-            quoted = re.findall(r'"([^"]+)"', violation)
-            why = next((known_library_write(q, homes) for q in quoted if known_library_write(q, homes)), None)
-            if why:
-                print("note: known library write (%s): %s" % (why, violation))
-                continue
-            kept.append(violation)
-        violations = kept
-        if violations:
-            fail("%d violations:\n  %s" % (len(violations), "\n  ".join(violations[:40])))
-    print("no file written, no foreign socket")
+    allowed = {"/tmp/.X11-unix/X" + d.display.lstrip(":"), d.env["PULSE_SERVER"][len("unix:"):]}
+    if named:
+        allowed.add(a11y_bus)
+    violations, attempts = analyse(trace, allowed, program)
+    left = [p for directory in list(homes.values()) + [cwd] for p in files_under(directory) if p not in present]
+    for line in attempts:
+        print("note: %s: failed attempt: %s" % (why, line))
+    known = {path: known_library_write(path, homes) for path in left}
+    for path, reason in known.items():
+        if reason:
+            print("note: known library write (%s): %s" % (reason, path))
+            continue
+        violations.append("left behind: " + path)
+    kept = []
+    for violation in violations:
+        quoted = re.findall(r'"([^"]+)"', violation)
+        reason = next((known_library_write(q, homes) for q in quoted if known_library_write(q, homes)), None)
+        if reason:
+            print("note: known library write (%s): %s" % (reason, violation))
+            continue
+        kept.append(violation)
+    if kept:
+        fail("%s: %d violations:\n  %s" % (why, len(kept), "\n  ".join(kept[:40])))
+    noise = [line for line in app.lines() if not line.startswith("tick ")]
+    check(not any("QStandardPaths" in line or "XDG_RUNTIME_DIR" in line for line in noise),
+          "%s: the toolkit spoke of the runtime folder: %r" % (why, noise))
+    print("%s: no file written, no foreign socket" % why)
+
+
+def main():
+    with desktop.Desktop(sound=True) as d:
+        for why, named in SESSIONS:
+            run_session(d, why, named)
 
 
 if __name__ == "__main__":

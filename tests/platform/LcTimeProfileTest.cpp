@@ -12,6 +12,11 @@
 namespace {
 
 constexpr const char* Absent = "<absent>";
+// hi_IN's designators: nine and seven code points of Devanagari.
+constexpr const char* HindiMorning =
+    "\xE0\xA4\xAA\xE0\xA5\x82\xE0\xA4\xB0\xE0\xA5\x8D\xE0\xA4\xB5\xE0\xA4\xBE\xE0\xA4\xB9\xE0\xA5\x8D\xE0\xA4\xA8";
+constexpr const char* HindiAfternoon =
+    "\xE0\xA4\x85\xE0\xA4\xAA\xE0\xA4\xB0\xE0\xA4\xBE\xE0\xA4\xB9\xE0\xA5\x8D\xE0\xA4\xA8";
 
 struct Keys {
     std::string sTime;
@@ -53,6 +58,14 @@ TEST(LcTimeProfile, KeysOfInstalledLocales) {
         {"bg_BG.UTF-8", {":", "", "", "0", "1"}, "19:05:09"},
         {"ja_JP.UTF-8", {":", "\xE5\x8D\x88\xE5\x89\x8D", "\xE5\x8D\x88\xE5\xBE\x8C", "1", "1"}, "19:05:09"},
         {"C", {":", "AM", "PM", "1", "1"}, "19:05:09"},
+        // Designators longer than 7 characters are the locale's whole words.
+        {"so_SO.UTF-8", {":", "subaxnimo", "galabnimo", "0", "0"}, "7:05:09 galabnimo"},
+        {"hi_IN.UTF-8",
+         {":", HindiMorning, HindiAfternoon, "1", "0"},
+         std::string("07:05:09 ") + HindiAfternoon},
+        // 12-hour formats without designators read as 24-hour clocks.
+        {"ms_MY.UTF-8", {":", "", "", "1", "1"}, "19:05:09"},
+        {"hy_AM.UTF-8", {":", "", "", "1", "1"}, "19:05:09"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
@@ -67,6 +80,29 @@ TEST(LcTimeProfile, BgClockHasNoLeadingZero) {
     std::optional<LcTimeProfile> profile = LcTimeProfile::ForLocale("bg_BG.UTF-8");
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(FormatTimeOfDay({7, 5, 9, 0}, ReadTimeSettings(*profile)), "7:05:09");
+}
+
+TEST(LcTimeProfile, AlarmsTypedInTheLocalesOwnWords) {
+    struct Row {
+        std::string locale;
+        std::string typed;
+        std::string stored;  // as the clock's format writes it
+    };
+    const std::vector<Row> rows = {
+        {"so_SO.UTF-8", "7:30 galabnimo", "7:30:00 galabnimo"},
+        {"so_SO.UTF-8", "7:30 SUBAXNIMO", "7:30:00 subaxnimo"},
+        {"hi_IN.UTF-8", std::string("7:30 ") + HindiAfternoon, std::string("07:30:00 ") + HindiAfternoon},
+        // A 24-hour reading of "pm" instead of a text that is the same at 7:30 and 19:30.
+        {"ms_MY.UTF-8", "7:30 pm", "19:30:00"},
+        {"ms_MY.UTF-8", "7:30", "07:30:00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale + " " + row.typed);
+        std::optional<LcTimeProfile> profile = LcTimeProfile::ForLocale(row.locale);
+        ASSERT_TRUE(profile.has_value());
+        const TimeSettings settings = ReadTimeSettings(*profile);
+        EXPECT_EQ(FormatTimeOfDay(ParseTimeOfDay(row.typed, settings), settings), row.stored);
+    }
 }
 
 TEST(LcTimeProfile, UnknownLocaleIsReported) {
@@ -145,46 +181,71 @@ TEST(LcTimeProfile, OnlyTheIntlTimeKeysArePresent) {
     EXPECT_EQ(profile.GetProfileString("INTL", "STIME", "#"), ".");
 }
 
-// Runs the test with the environment and process locale it needs, and puts
-// both back afterwards.
-class EnvironmentLocale {
+// Sets the locale variables a test names, unsets the others, and puts them all
+// back afterwards.
+class LocaleEnvironment {
 public:
-    explicit EnvironmentLocale(const char* name) {
-        const char* old = std::getenv("LC_ALL");
-        if (old != nullptr) {
-            saved_ = old;
+    using Variables = std::vector<std::pair<std::string, std::string>>;
+    explicit LocaleEnvironment(const Variables& variables) {
+        for (const char* name : Names) {
+            if (const char* old = std::getenv(name); old != nullptr) {
+                saved_.emplace_back(name, old);
+            }
+            unsetenv(name);
         }
-        setenv("LC_ALL", name, 1);
-    }
-    ~EnvironmentLocale() {
-        if (saved_) {
-            setenv("LC_ALL", saved_->c_str(), 1);
-        } else {
-            unsetenv("LC_ALL");
+        for (const auto& [name, value] : variables) {
+            setenv(name.c_str(), value.c_str(), 1);
         }
-        setlocale(LC_ALL, "C");
     }
-    EnvironmentLocale(const EnvironmentLocale&) = delete;
-    EnvironmentLocale& operator=(const EnvironmentLocale&) = delete;
+    ~LocaleEnvironment() {
+        for (const char* name : Names) {
+            unsetenv(name);
+        }
+        for (const auto& [name, value] : saved_) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    LocaleEnvironment(const LocaleEnvironment&) = delete;
+    LocaleEnvironment& operator=(const LocaleEnvironment&) = delete;
 
 private:
-    std::optional<std::string> saved_;
+    static constexpr const char* Names[] = {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LC_CTYPE", "LANG"};
+    Variables saved_;
 };
 
-TEST(LcTimeProfile, DefaultReadsTheUsersLocale) {
+TEST(LcTimeProfile, DefaultReadsTheTimeCategoryOnItsOwn) {
     struct Row {
-        const char* locale;
+        std::string why;
+        LocaleEnvironment::Variables variables;
         Keys keys;
     };
+    const Keys us = {":", "AM", "PM", "1", "0"};
+    const Keys c = {":", "AM", "PM", "1", "1"};
+    const std::string missing = "xx_XX.UTF-8";
     const std::vector<Row> rows = {
-        {"fi_FI.UTF-8", {".", "", "", "1", "1"}},
-        {"en_US.UTF-8", {":", "AM", "PM", "1", "0"}},
+        {"LANG alone", {{"LANG", "fi_FI.UTF-8"}}, {".", "", "", "1", "1"}},
+        {"LC_ALL", {{"LC_ALL", "en_US.UTF-8"}}, us},
+        {"a missing LC_MESSAGES leaves LANG's time", {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", missing}}, us},
+        {"a missing LC_CTYPE leaves LANG's time", {{"LANG", "en_US.UTF-8"}, {"LC_CTYPE", missing}}, us},
+        {"LC_TIME over a missing LANG", {{"LANG", missing}, {"LC_TIME", "en_US.UTF-8"}}, us},
+        {"LC_ALL over LC_TIME", {{"LC_ALL", "en_US.UTF-8"}, {"LC_TIME", "fi_FI.UTF-8"}}, us},
+        {"a missing LC_TIME reads as C", {{"LANG", "en_US.UTF-8"}, {"LC_TIME", missing}}, c},
+        {"a missing LC_ALL reads as C", {{"LC_ALL", missing}, {"LANG", "en_US.UTF-8"}}, c},
+        {"a missing LANG reads as C", {{"LANG", missing}}, c},
+        {"nothing set reads as C", {}, c},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.locale);
-        EnvironmentLocale environment(row.locale);
+        SCOPED_TRACE(row.why);
+        LocaleEnvironment environment(row.variables);
         ExpectKeys(Read(LcTimeProfile()), row.keys);
     }
+}
+
+TEST(LcTimeProfile, DefaultLeavesTheProcessLocaleAlone) {
+    LocaleEnvironment environment(LocaleEnvironment::Variables{{"LC_ALL", "fi_FI.UTF-8"}});
+    const std::string before = setlocale(LC_ALL, nullptr);
+    ExpectKeys(Read(LcTimeProfile()), {".", "", "", "1", "1"});
+    EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
 }
 
 }  // namespace

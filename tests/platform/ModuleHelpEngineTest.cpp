@@ -1,13 +1,18 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
+#include "FreeDescriptors.h"
 #include "HelpEngineModule.h"
 #include "IMessageBox.h"
 #include "ModuleHelpEngine.h"
@@ -40,6 +45,51 @@ int VisibleWindows() {
     for (const QWidget* w : QApplication::topLevelWidgets())
         count += w->isVisible() ? 1 : 0;
     return count;
+}
+
+// Lowers the process's limit on open files until exactly `free` descriptor
+// numbers are left free below it, and puts the limit back afterwards.
+class FewFreeDescriptors {
+public:
+    explicit FewFreeDescriptors(int free) {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        std::vector<bool> used;
+        DIR* listing = opendir("/proc/self/fd");
+        if (listing == nullptr) {
+            ADD_FAILURE() << "cannot list /proc/self/fd";
+            return;
+        }
+        const int own = dirfd(listing);
+        while (const dirent* entry = readdir(listing)) {
+            const int fd = std::atoi(entry->d_name);
+            if (entry->d_name[0] == '.' || fd == own)
+                continue;
+            if (used.size() <= static_cast<std::size_t>(fd))
+                used.resize(static_cast<std::size_t>(fd) + 1, false);
+            used[static_cast<std::size_t>(fd)] = true;
+        }
+        closedir(listing);
+        // Descriptors above the limit stay open; only new ones are refused.
+        rlim_t limit = 0;
+        for (int unused = 0; unused < free; ++limit)
+            unused += (limit >= used.size() || !used[limit]) ? 1 : 0;
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    }
+    ~FewFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    FewFreeDescriptors(const FewFreeDescriptors&) = delete;
+    FewFreeDescriptors& operator=(const FewFreeDescriptors&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+TEST(FreeDescriptors, CountsWhatCanReallyBeOpened) {
+    FewFreeDescriptors few(3);
+    EXPECT_TRUE(CanOpenDescriptors(3));
+    EXPECT_FALSE(CanOpenDescriptors(4));
+    EXPECT_TRUE(CanOpenDescriptors(3)) << "every descriptor taken is given back";
 }
 
 class ModuleHelpEngineTest : public ::testing::Test {
@@ -117,6 +167,33 @@ TEST_F(ModuleHelpEngineTest, ModuleThatDoesNotLoadOrMakesNoEngineIsReported) {
         EXPECT_TRUE(text.startsWith("The help engine cannot be loaded: ")) << text.toStdString();
         EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
         EXPECT_TRUE(text.endsWith(".")) << text.toStdString();
+    }
+}
+
+TEST_F(ModuleHelpEngineTest, TooFewFreeDescriptorsRefuseTheRequestWithTheHelpsBox) {
+    const QString refused = "The help cannot be shown: too many files are open.";
+    ModuleHelpEngine engine(messages_, {BuildFolder()});
+    {
+        FewFreeDescriptors few(4);
+        EXPECT_FALSE(Request(engine, "NOSUCH.HLP", HELP_CONTEXT, 1)) << "before the module is loaded";
+        EXPECT_FALSE(engine.IsLoaded());
+        ASSERT_EQ(messages_.calls.size(), 1u);
+        EXPECT_EQ(messages_.calls.back().text, refused);
+        EXPECT_EQ(messages_.calls.back().caption, "Help");
+        EXPECT_EQ(messages_.calls.back().flags, MB_OK | MB_ICONSTOP);
+        EXPECT_TRUE(Request(engine, "NOSUCH.HLP", HELP_QUIT)) << "closing needs nothing";
+        EXPECT_EQ(messages_.calls.size(), 1u);
+    }
+    // With the limit back the module loads, and its engine answers.
+    EXPECT_FALSE(Request(engine, "NOSUCH.HLP", HELP_CONTEXT, 1));
+    EXPECT_TRUE(engine.IsLoaded());
+    ASSERT_EQ(messages_.calls.size(), 2u);
+    EXPECT_EQ(messages_.calls.back().text, "Cannot find the help file NOSUCH.HLP.");
+    {
+        FewFreeDescriptors few(4);
+        EXPECT_FALSE(Request(engine, "NOSUCH.HLP", HELP_CONTENTS)) << "once the module is loaded";
+        ASSERT_EQ(messages_.calls.size(), 3u);
+        EXPECT_EQ(messages_.calls.back().text, refused);
     }
 }
 

@@ -35,6 +35,13 @@ public:
         return number;
     }
 
+    // Marks its designators as a locale's whole words.
+    FakeProfile& WithWholeDesignators() {
+        wholeDesignators_ = true;
+        return *this;
+    }
+    bool HasWholeDesignators() const override { return wholeDesignators_; }
+
     const std::vector<std::string>& Reads() const { return reads_; }
 
 private:
@@ -46,4 +53,5 @@ private:
 
     std::map<std::pair<std::string, std::string>, std::string> values_;
     mutable std::vector<std::string> reads_;
+    bool wholeDesignators_ = false;
 };
