@@ -63,9 +63,15 @@ TEST(SystemClock, LocalTimeOfFollowsTheTimeZone) {
 TEST(SystemClock, NowAgreesWithTheSystemTime) {
     TimeZone zone("IST-5:30");
     SystemClock clock;
-    const time_t before = time(nullptr);
+    // The same clock the program reads: time() may lag it by a coarse tick.
+    const auto wallSecond = [] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return now.tv_sec;
+    };
+    const time_t before = wallSecond();
     const ClockReading reading = clock.Now();
-    const time_t after = time(nullptr);
+    const time_t after = wallSecond();
     ASSERT_GE(reading.EpochSecond, before);
     ASSERT_LE(reading.EpochSecond, after);
     EXPECT_LT(reading.Local.Hundredths, 100);
