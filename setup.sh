@@ -16,6 +16,11 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils sox
   faketime libfaketime tzdata strace desktop-file-utils appstream dpkg-dev file python3 imagemagick gdb
+  pipewire
+  pipewire-pulse
+  wireplumber
+  dbus-daemon
+  util-linux
 )
 
 say() { printf '[setup] %s\n' "$*"; }
