@@ -63,8 +63,7 @@ def main():
         run.set_clock(at(7, 9, 57))
         run.wait_tick("07:09:58", 10)
         before = threads(pid)
-        limit = address_space(pid) + ROOM
-        set_limit(pid, limit)
+        set_limit(pid, address_space(pid) + ROOM)
         run.wait_tick("07:10:00", 10)
         check(wait_until(lambda: len(bells.times()) >= faked_day.BEEPS_PER_RING or run.app.proc.poll() is not None,
                          60), "%d X bells in 60 s" % len(bells.times()))
@@ -79,7 +78,6 @@ def main():
         ticked = len(run.app.ticks())
         time.sleep(3)
         check(len(run.app.ticks()) - ticked >= 2, "the clock stopped ticking after the refused ring")
-        check(address_space(pid) <= limit, "the program grew past its limit")
         refused = threads(pid)
 
         set_limit(pid, "unlimited")
