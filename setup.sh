@@ -26,6 +26,11 @@ TEST_PACKAGES=(
   dbus-x11
   weston
   xclip
+  pipewire
+  pipewire-pulse
+  wireplumber
+  dbus-daemon
+  util-linux
 )
 
 say() { printf '[setup] %s\n' "$*"; }

@@ -94,9 +94,12 @@ void BM_AlarmCheck_Tick(benchmark::State& state) { Tick(state, false, 1); }
 void BM_AlarmCheck_Tick_16ByteText(benchmark::State& state) { Tick(state, true, 1); }
 // A tick after a gap of 300 s: 299 skipped seconds are formatted and checked.
 void BM_AlarmCheck_CatchUp300s(benchmark::State& state) { Tick(state, false, 300); }
+// A tick after a gap of 10 min: only the last 300 s are checked.
+void BM_AlarmCheck_CatchUpAfter10Min(benchmark::State& state) { Tick(state, false, 600); }
 
 }  // namespace
 
 BENCHMARK(BM_AlarmCheck_Tick);
 BENCHMARK(BM_AlarmCheck_Tick_16ByteText);
 BENCHMARK(BM_AlarmCheck_CatchUp300s);
+BENCHMARK(BM_AlarmCheck_CatchUpAfter10Min);

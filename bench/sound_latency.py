@@ -36,7 +36,9 @@ def build_probe(workdir):
     subprocess.run(["g++", "-std=c++20", "-O2", "-fPIC", "-pthread",
                     "-I", os.path.join(SOURCE, "platform", "services"),
                     os.path.join(HERE, "sound_latency_probe.cpp"),
-                    os.path.join(SOURCE, "platform", "services", "CanberraSound.cpp"),
+                    ] + [os.path.join(SOURCE, "platform", "services", name) for name in (
+                        "CanberraSound.cpp", "CanberraConnection.cpp", "CanberraLibrary.cpp", "PacedBell.cpp",
+                        "SoundFileLength.cpp", "ThreadLauncher.cpp")] + [
                     "-o", probe] + flags, check=True)
     return probe
 

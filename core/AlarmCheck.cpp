@@ -33,10 +33,12 @@ void AlarmCheck::Run(std::string_view labelText, std::int64_t epochSecond, const
     if (last && epochSecond == *last)
         return;
 
-    // Seconds skipped since the last check ring late, in time order; after the
-    // clock went back or leapt far ahead only the current second counts.
-    if (last && epochSecond > *last && epochSecond - *last <= MaxCatchUpSeconds) {
-        for (std::int64_t second = *last + 1; second < epochSecond; ++second)
+    // Seconds skipped since the last check ring late, in time order, as far
+    // back as the catch-up reaches however long the gap; after the clock went
+    // back only the current second counts.
+    if (last && epochSecond > *last) {
+        const std::int64_t from = std::max(*last + 1, epochSecond - MaxCatchUpSeconds);
+        for (std::int64_t second = from; second < epochSecond; ++second)
             CheckSkippedSecond(second, settings);
     }
 

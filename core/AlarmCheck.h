@@ -20,7 +20,8 @@ public:
 
 // The alarm check run by every clock tick, after the label has been set.
 // It remembers the last wall-clock second it checked so that seconds skipped
-// between ticks (up to five minutes) still ring, and a second rings only once.
+// between ticks still ring, once, if they passed at most five minutes ago,
+// however long the gap was.
 class AlarmCheck {
 public:
     AlarmCheck(const IClock& clock, IAlarmRinger& ringer);
@@ -29,7 +30,7 @@ public:
     void Run(std::string_view labelText, std::int64_t epochSecond,
              const TimeSettings& settings = ProgramTimeSettings());
 
-    // The longest gap between two ticks whose skipped seconds are still checked.
+    // How late a skipped second may be and still ring.
     static constexpr std::int64_t MaxCatchUpSeconds = 300;
     // Alert sound requests made by one ring.
     static constexpr int BeepsPerRing = 100;

@@ -2,20 +2,26 @@
 
 #include <canberra.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "CanberraLibrary.h"
 
-std::shared_ptr<CanberraConnection> CanberraConnection::Open(std::shared_ptr<SoundLock> lock) {
+std::shared_ptr<CanberraConnection> CanberraConnection::Open(std::shared_ptr<SoundLock> lock,
+                                                             const ThreadLauncher& threads) {
     std::shared_ptr<CanberraConnection> connection(new CanberraConnection(std::move(lock)));
     // The thread keeps the connection alive until it has destroyed the context,
     // which calls the outstanding completions: nothing calls back into a freed
     // object. It is detached so that the owner never waits on a stuck call.
-    std::thread([self = connection] {
+    std::optional<std::thread> thread = TryStartThread(threads, [self = connection] {
         std::unique_lock lock(self->lock_->mutex);
         self->Run(lock);
-    }).detach();
+    });
+    if (!thread)
+        return nullptr;
+    thread->detach();
     return connection;
 }
 
@@ -40,16 +46,23 @@ void CanberraConnection::Run(std::unique_lock<std::mutex>& lock) {
             break;
         requested_ = false;
         const std::uint32_t id = ++nextId_;
-        playing_ = id;
+        latest_ = id;
+        inCall_ = id;
+        inCallFinished_ = false;
         lock.unlock();
         // Opening may wait for the server, and so may playing.
         const int result =
             Connect() ? ca_->context_play_full(context_, id, bell_, OnFinished, this) : CA_ERROR_NOTAVAILABLE;
         lock.lock();
+        inCall_ = 0;
         returned_ = true;
         result_ = result;
-        if (result != CA_SUCCESS)
-            playing_ = 0;
+        returnedAt_ = Clock::now();
+        // Its end may have been reported before the call returned.
+        if (result == CA_SUCCESS && inCallFinished_)
+            finished_ = true;
+        else if (result == CA_SUCCESS)
+            unfinished_.push_back({id, returnedAt_});
         lock_->wake.notify_all();
     }
     lock.unlock();
@@ -62,11 +75,19 @@ void CanberraConnection::Run(std::unique_lock<std::mutex>& lock) {
 void CanberraConnection::OnFinished(ca_context*, std::uint32_t id, int error, void* userdata) {
     auto* self = static_cast<CanberraConnection*>(userdata);
     std::lock_guard lock(self->lock_->mutex);
-    if (id != self->playing_)
+    if (error == CA_ERROR_DISCONNECTED)
+        self->disconnected_ = true;
+    if (id == self->inCall_) {
+        self->inCallFinished_ = true;
         return;
-    self->playing_ = 0;
-    self->finished_ = true;
-    self->finishError_ = error;
+    }
+    const auto it = std::find_if(self->unfinished_.begin(), self->unfinished_.end(),
+                                 [id](const TakenPlay& p) { return p.id == id; });
+    if (it == self->unfinished_.end())
+        return;
+    self->unfinished_.erase(it);
+    if (id == self->latest_)
+        self->finished_ = true;
     self->lock_->wake.notify_all();
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+#include "ThreadLauncher.h"
 
 struct CanberraLibrary;
 struct ca_context;
@@ -21,26 +26,45 @@ struct SoundLock {
 // another later. The thread owns the context and destroys it when closed, once
 // its call has returned; the thread ends then.
 //
+// Several plays may be under way at once: a play ends when the server reports
+// it finished, which may be long after the sound itself has ended.
+//
 // Every member function is called with lock->mutex held.
 class CanberraConnection {
 public:
-    static std::shared_ptr<CanberraConnection> Open(std::shared_ptr<SoundLock> lock);
+    using Clock = std::chrono::steady_clock;
+
+    // Null when the system refuses the connection its thread.
+    static std::shared_ptr<CanberraConnection> Open(std::shared_ptr<SoundLock> lock, const ThreadLauncher& threads);
     ~CanberraConnection();
     CanberraConnection(const CanberraConnection&) = delete;
     CanberraConnection& operator=(const CanberraConnection&) = delete;
 
     // Starts playing the bell once; Returned() tells when the library has
-    // taken it (true while nothing was asked), Finished() when the sound has ended.
+    // taken it (true while nothing was asked), Finished() when the server has
+    // reported that play ended.
     void Play();
     bool Returned() const { return returned_; }
     int Result() const { return result_; }  // a libcanberra CA_ code
+    Clock::time_point ReturnedAt() const { return returnedAt_; }
     bool Finished() const { return finished_; }
-    int FinishError() const { return finishError_; }
+    // A play ended because the connection to the server was lost.
+    bool Disconnected() const { return disconnected_; }
+
+    // Plays taken by the library whose end has not been reported yet, and
+    // when the oldest of them was taken (only while there is one).
+    std::size_t Unfinished() const { return unfinished_.size(); }
+    Clock::time_point OldestUnfinished() const { return unfinished_.front().taken; }
 
     void Close();
     bool Closed() const { return closed_; }
 
 private:
+    struct TakenPlay {
+        std::uint32_t id;
+        Clock::time_point taken;
+    };
+
     explicit CanberraConnection(std::shared_ptr<SoundLock> lock) : lock_(std::move(lock)) {}
     void Run(std::unique_lock<std::mutex>& lock);
     bool Connect();
@@ -52,9 +76,13 @@ private:
     bool requested_ = false;
     bool returned_ = true;  // no call outstanding
     int result_ = 0;
-    std::uint32_t playing_ = 0;  // id of the sound awaiting its completion
+    Clock::time_point returnedAt_;
+    std::uint32_t latest_ = 0;  // id of the latest play
+    std::uint32_t inCall_ = 0;  // id of the play whose call has not returned yet
+    bool inCallFinished_ = false;
     bool finished_ = false;
-    int finishError_ = 0;
+    bool disconnected_ = false;
+    std::vector<TakenPlay> unfinished_;  // oldest first
     bool closing_ = false;
     bool closed_ = false;
     // Touched only by the connection's thread.

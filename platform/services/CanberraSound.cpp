@@ -2,10 +2,15 @@
 
 #include <canberra.h>
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "CanberraConnection.h"
+#include "CanberraLibrary.h"
+#include "SoundFileLength.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -13,10 +18,12 @@
 // Shared by the object, its worker thread and the worker's connections.
 // Everything below the lock is guarded by it.
 struct CanberraSound::State : SoundLock {
-    State(std::function<void()> bell, Pacing p) : fallbackBell(std::move(bell)), pacing(p) {}
+    State(std::function<void()> bell, Pacing p, ThreadLauncher t)
+        : fallbackBell(std::move(bell)), pacing(p), threads(std::move(t)) {}
 
     const std::function<void()> fallbackBell;
     const Pacing pacing;
+    const ThreadLauncher threads;
 
     std::size_t pending = 0;
     bool stopping = false;
@@ -27,6 +34,7 @@ struct CanberraSound::State : SoundLock {
 namespace {
 
 using State = CanberraSound::State;
+using Clock = CanberraConnection::Clock;
 
 // Plays the queued requests through a libcanberra connection.
 class Player {
@@ -53,24 +61,34 @@ public:
     }
 
 private:
-    // One ring: the requests until the queue runs empty. After a failure of
-    // libcanberra the rest of the ring uses the fallback bell.
+    // One ring: the requests until the queue runs empty and the plays ended.
+    // After a failure of libcanberra the rest of the ring uses the fallback bell.
     void PlayRing(std::unique_lock<std::mutex>& lock) {
-        bool useCanberra = true;
-        while (s_.pending > 0 && !s_.stopping) {
+        onFallback_ = false;
+        while (!s_.stopping) {
+            if (s_.pending == 0) {
+                if (onFallback_ || !AwaitUnfinished(lock))
+                    return;
+                continue;
+            }
             --s_.pending;
-            if (useCanberra)
-                useCanberra = PlayBell(lock);
-            if (!useCanberra)
+            if (!onFallback_ && !PlayBell(lock))
+                onFallback_ = true;
+            if (onFallback_)
                 PlayFallback(lock);
             s_.wake.wait_for(lock, s_.pacing.Gap, [this] { return s_.stopping; });
         }
     }
 
-    // Plays "bell" and waits for its end. False when libcanberra cannot play
-    // it, or does not return from the call or end the sound within the safety
+    // Plays "bell" and waits for the sound to end. False when libcanberra
+    // cannot play it, or does not return from the call within the safety
     // timeout.
     bool PlayBell(std::unique_lock<std::mutex>& lock) {
+        if (GiveUpOnOverdue())
+            return false;
+        // A server that went away: a new connection may find a new one.
+        if (connection_ && connection_->Disconnected())
+            DropConnection();
         if (!OpenConnection())
             return false;
         CanberraConnection& c = *connection_;
@@ -90,17 +108,59 @@ private:
                 DropConnection();
             return false;
         }
-        if (!s_.wake.wait_for(lock, timeout, [&] { return c.Finished() || s_.stopping; })) {
-            // The server took the sound but never ended it: it is not playing
-            // what it is given, so the beep counts as not heard. Closing may
-            // itself wait on that server.
-            AbandonConnection();
-            return false;
-        }
+        // The sound's length paces the ring; the server's report of its end
+        // cuts the wait short but is not waited for, as it may come late.
+        const Clock::time_point taken = c.ReturnedAt();
+        const std::optional<Clock::duration> length = SoundLength();
+        s_.wake.wait_until(lock, taken + length.value_or(timeout),
+                           [&] { return c.Finished() || c.Disconnected() || s_.stopping; });
         if (s_.stopping)
             return false;
-        if (c.FinishError() == CA_ERROR_DISCONNECTED)
+        if (c.Finished() && !fileLength_)
+            shortestPlay_ = std::min(shortestPlay_.value_or(Clock::duration::max()), Clock::now() - taken);
+        if (c.Disconnected())
             DropConnection();
+        return true;
+    }
+
+    // The bell file's own length, read once; else the shortest play so far.
+    std::optional<Clock::duration> SoundLength() {
+        if (!lengthRead_) {
+            lengthRead_ = true;
+            if (const std::string file = CanberraLibrary::BellFile(); !file.empty())
+                fileLength_ = SoundFileLength(file);
+        }
+        if (fileLength_)
+            return *fileLength_;
+        return shortestPlay_;
+    }
+
+    // Waits, at the end of a ring, for the plays still unfinished, or for
+    // more requests. False when the ring is over.
+    bool AwaitUnfinished(std::unique_lock<std::mutex>& lock) {
+        if (!connection_ || connection_->Unfinished() == 0)
+            return false;
+        CanberraConnection& c = *connection_;
+        s_.wake.wait_until(lock, c.OldestUnfinished() + s_.pacing.SafetyTimeout,
+                           [&] { return s_.stopping || s_.pending > 0 || c.Unfinished() == 0; });
+        if (s_.stopping)
+            return false;
+        if (GiveUpOnOverdue()) {
+            onFallback_ = true;
+            return true;
+        }
+        return s_.pending > 0 || c.Unfinished() > 0;
+    }
+
+    // A play whose end has not been reported within the safety timeout: the
+    // server takes sounds but does not play them. It and every play still
+    // unfinished count as not heard and go back into the queue, for the
+    // fallback bell. Closing may itself wait on that server.
+    bool GiveUpOnOverdue() {
+        if (!connection_ || connection_->Unfinished() == 0 ||
+            Clock::now() < connection_->OldestUnfinished() + s_.pacing.SafetyTimeout)
+            return false;
+        AbandonConnection();
         return true;
     }
 
@@ -112,11 +172,14 @@ private:
         std::erase_if(stuck_, [](const auto& c) { return c->Closed(); });
         if (!stuck_.empty())
             return false;
-        connection_ = CanberraConnection::Open(shared_);
-        return true;
+        // Null when the system refuses a thread: this ring falls back.
+        connection_ = CanberraConnection::Open(shared_, s_.threads);
+        return connection_ != nullptr;
     }
 
+    // Plays left unfinished on a connection that is let go count as not heard.
     void DropConnection() {
+        s_.pending += connection_->Unfinished();
         connection_->Close();
         connection_.reset();
     }
@@ -137,17 +200,31 @@ private:
     State& s_;
     std::shared_ptr<CanberraConnection> connection_;
     std::vector<std::shared_ptr<CanberraConnection>> stuck_;
+    bool onFallback_ = false;
+    bool lengthRead_ = false;
+    std::optional<Clock::duration> fileLength_;
+    std::optional<Clock::duration> shortestPlay_;
 };
 
 }  // namespace
 
 CanberraSound::CanberraSound(std::function<void()> fallbackBell) : CanberraSound(std::move(fallbackBell), Pacing{}) {}
 
-CanberraSound::CanberraSound(std::function<void()> fallbackBell, Pacing pacing)
+CanberraSound::CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads)
     : uiContext_(std::make_unique<QObject>()),
-      state_(std::make_shared<State>(std::move(fallbackBell), pacing)) {
+      state_(std::make_shared<State>(fallbackBell, pacing, std::move(threads))),
+      bellWithoutWorker_(std::make_unique<PacedBell>(std::move(fallbackBell), pacing.Gap + pacing.FallbackLength,
+                                                     pacing.MaxPending)) {
     state_->uiContext = uiContext_.get();
-    worker_ = std::thread([s = state_] {
+    WorkerRunning();
+}
+
+// Starts the worker if it is not running: refused at start-up, it is tried
+// again at each ring.
+bool CanberraSound::WorkerRunning() {
+    if (worker_)
+        return true;
+    worker_ = TryStartThread(state_->threads, [s = state_] {
         {
             Player player(s);
             player.Run();
@@ -156,9 +233,12 @@ CanberraSound::CanberraSound(std::function<void()> fallbackBell, Pacing pacing)
         s->exited = true;
         s->wake.notify_all();
     });
+    return worker_.has_value();
 }
 
 CanberraSound::~CanberraSound() {
+    if (!worker_)
+        return;
     std::unique_lock lock(state_->mutex);
     state_->stopping = true;
     state_->uiContext = nullptr;
@@ -168,12 +248,17 @@ CanberraSound::~CanberraSound() {
     const bool exited = state_->wake.wait_for(lock, std::chrono::seconds(2), [this] { return state_->exited; });
     lock.unlock();
     if (exited)
-        worker_.join();
+        worker_->join();
     else
-        worker_.detach();
+        worker_->detach();
 }
 
 void CanberraSound::MessageBeep(unsigned) {
+    // A ring begun without a worker stays on the paced fallback bell.
+    if (bellWithoutWorker_->Busy() || !WorkerRunning()) {
+        bellWithoutWorker_->Add();
+        return;
+    }
     std::lock_guard lock(state_->mutex);
     if (state_->pending >= state_->pacing.MaxPending)
         return;

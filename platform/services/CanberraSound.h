@@ -4,23 +4,31 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <QObject>
 
 #include "ISound.h"
+#include "PacedBell.h"
+#include "ThreadLauncher.h"
 
 // The alert sound: the freedesktop theme's "bell" event played through
 // libcanberra's PulseAudio driver. Requests are counted into a bounded queue and
 // played one after another by a worker thread, each started a short pause
-// after the previous one finished, so that a burst is heard as separate beeps.
+// after the previous sound ended, so that a burst is heard as separate beeps.
+// When a sound ends is known from its file's length (or, without a file, from
+// the shortest time the server took to report a play finished): the server's
+// report may come seconds after the sound, and so only cuts the wait short,
+// so that the ring's pace does not depend on the server's latency.
 // The connection is made at the first request and kept; libcanberra itself is
 // loaded then. When there is no libcanberra, no sound server or no "bell"
-// sound, or the server stops answering (a call that does not return, or a sound
-// that does not end, within the safety timeout), the rest of that ring uses the
-// fallback bell (the X bell, run on the thread that made this object), paced
-// the same way; the next ring tries libcanberra again, on a new connection,
-// while no earlier one is still stuck.
+// sound, the system refuses a thread, or the server stops answering (a call
+// that does not return, or a play whose end is not reported, within the
+// safety timeout: such plays count as not heard), the rest of that ring uses
+// the fallback bell (the X bell, run on the thread that made this object),
+// paced the same way; the next ring tries libcanberra again, on a new
+// connection, while no earlier one is still stuck.
 // MessageBeep only takes a lock for a moment.
 class CanberraSound : public ISound {
 public:
@@ -33,7 +41,7 @@ public:
 
     // fallbackBell runs on the creating thread's event loop; by default the X bell.
     explicit CanberraSound(std::function<void()> fallbackBell = XBell);
-    CanberraSound(std::function<void()> fallbackBell, Pacing pacing);
+    CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads = SystemThreads());
     ~CanberraSound() override;
     CanberraSound(const CanberraSound&) = delete;
     CanberraSound& operator=(const CanberraSound&) = delete;
@@ -46,7 +54,11 @@ public:
     struct State;
 
 private:
+    bool WorkerRunning();
+
     std::unique_ptr<QObject> uiContext_;
     std::shared_ptr<State> state_;
-    std::thread worker_;
+    std::optional<std::thread> worker_;
+    // A ring for which no worker thread could be started.
+    std::unique_ptr<PacedBell> bellWithoutWorker_;
 };

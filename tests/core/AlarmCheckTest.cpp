@@ -141,7 +141,9 @@ TEST_F(AlarmCheckTest, RingsAtTheTicksOfItsSecond) {
         {"a skipped second rings once at the next tick", Twelve(), {"7:05:00 am"}, {A - 2, A + 1, A + 2}, {A + 1}},
         {"a gap of exactly 300 s still catches up", Twelve(), {"7:05:00 am"}, {A - 1, A + 299}, {A + 299}},
         {"the last skipped second of a 300 s gap", Twelve(), {"7:05:00 am"}, {A - 299, A + 1}, {A + 1}},
-        {"a gap of 301 s checks only the current second", Twelve(), {"7:05:00 am"}, {A - 1, A + 300}, {}},
+        {"after a gap of 301 s an alarm 300 s late still rings", Twelve(), {"7:05:00 am"}, {A - 1, A + 300},
+         {A + 300}},
+        {"after a gap of 302 s an alarm 301 s late does not", Twelve(), {"7:05:00 am"}, {A - 1, A + 301}, {}},
         {"a gap of 301 s still rings at the current second", Twelve(), {"7:05:00 am"}, {A - 301, A}, {A}},
         {"two ticks in one second ring once", Twelve(), {"7:05:00 am"}, {A - 1, A, A, A + 1}, {A}},
         {"the first tick does not look back", Twelve(), {"7:05:00 am"}, {A + 1, A + 2}, {}},
@@ -161,6 +163,39 @@ TEST_F(AlarmCheckTest, RingsAtTheTicksOfItsSecond) {
             ticker.Tick(t);
         EXPECT_EQ(ticker.ringer.ringTicks, row.expectedRings);
         EXPECT_EQ(ticker.ringer.beeps, 100 * static_cast<int>(row.expectedRings.size()));
+    }
+}
+
+// However long the gap since the previous tick, an alarm second that passed
+// in it rings at the next tick if it is at most five minutes late, and once.
+TEST_F(AlarmCheckTest, CatchUpDependsOnTheAlarmsLatenessNotOnTheGap) {
+    struct Row {
+        std::int64_t gap;   // seconds between the two ticks
+        std::int64_t late;  // how long before the second tick the alarm second was
+        std::vector<std::int64_t> rings;  // ticks that ring, as seconds after the alarm second
+    };
+    const std::vector<Row> table = {
+        {301, 1, {1}},   {301, 10, {10}},   {301, 299, {299}},   {301, 301, {0}},  // the first tick's own second
+        {360, 1, {1}},   {360, 10, {10}},   {360, 299, {299}},   {360, 301, {}},
+        {600, 1, {1}},   {600, 10, {10}},   {600, 299, {299}},   {600, 301, {}},
+        {2 * Day + 5, 10, {10}},  // a machine that slept for two days
+    };
+    const std::int64_t A = At0705;
+    for (const Row& row : table) {
+        SCOPED_TRACE("gap " + std::to_string(row.gap) + " s, the alarm " + std::to_string(row.late) + " s late");
+        ClearAllAlarmSlots();
+        SetAlarmSlot(1, "7:05:00 am");
+        Ticker ticker(Twelve());
+        const std::int64_t now = A + row.late;
+        ticker.Tick(now - row.gap);
+        ticker.Tick(now);
+        // The seconds after: nothing rings again.
+        ticker.TickEverySecond(now + 1, now + 400);
+        std::vector<std::int64_t> expected;
+        for (std::int64_t after : row.rings)
+            expected.push_back(A + after);
+        EXPECT_EQ(ticker.ringer.ringTicks, expected);
+        EXPECT_EQ(ticker.ringer.beeps, 100 * static_cast<int>(expected.size()));
     }
 }
 

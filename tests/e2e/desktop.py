@@ -11,6 +11,9 @@ Every process (Xvfb, openbox, PulseAudio, parec, the program) is started here
 and stopped by its own process id when the context ends, also on failure.
 Options: Desktop(wm=False) for no window manager, Desktop(sound=True) for a
 PulseAudio null sink (d.start_recording() / d.stop_recording()),
+Desktop(sound="pipewire") for the same on PipeWire (pipewire, wireplumber and
+pipewire-pulse on a session bus of their own), d.watch_plays() for the times
+the sound server is given a sound, and
 d.start(faketime="@2026-12-22 07:29:50") for a faked wall clock that
 d.set_faketime(...) steps at once, and d.start_accessibility_bus() for a
 private session bus with the AT-SPI bus on it, as a screen reader finds them.
@@ -24,6 +27,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -241,7 +245,9 @@ class Desktop:
         self.env["DISPLAY"] = self.display
         if self.wm:
             self._start_openbox()
-        if self.sound:
+        if self.sound == "pipewire":
+            self._start_pipewire()
+        elif self.sound:
             self._start_pulseaudio()
 
     def _start_xvfb(self):
@@ -377,6 +383,55 @@ class Desktop:
         if not wait_until(lambda: os.path.exists(socket), 20, 0.1):
             raise RuntimeError("weston did not make its socket")
         return name
+
+    def _start_pipewire(self):
+        """PipeWire as Debian 12's GNOME runs it: pipewire, then wireplumber,
+        then pipewire-pulse, about a second apart, on a session bus of their
+        own (the program is not given it), with a null sink as the default."""
+        runtime = os.path.join(self.tmp, "pipewire-runtime")
+        home = os.path.join(self.tmp, "pipewire-home")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        os.makedirs(home, exist_ok=True)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+        self.env["HOME"] = home
+        self.env["PULSE_SERVER"] = "unix:" + os.path.join(runtime, "pulse", "native")
+        bus = os.path.join(runtime, "bus")
+        server_env = dict(self.env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + bus)
+        quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        self._spawn(["dbus-daemon", "--session", "--address=unix:path=" + bus, "--nofork", "--nopidfile"],
+                    env=server_env, **quiet)
+        if not wait_until(lambda: os.path.exists(bus), 10):
+            raise RuntimeError("the session bus for PipeWire did not start")
+        self._spawn(["pipewire"], env=server_env, **quiet)
+        if not wait_until(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")), 10):
+            raise RuntimeError("PipeWire did not start")
+        time.sleep(1)
+        self._spawn(["wireplumber"], env=server_env, **quiet)
+        time.sleep(1)
+        self.pulse = self._spawn(["pipewire-pulse"], env=server_env, **quiet)
+        ok = wait_until(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0,
+                        10, 0.1)
+        if not ok:
+            raise RuntimeError("pipewire-pulse did not start")
+        self.pactl("load-module", "module-null-sink", "sink_name=nullsink")
+        self.pactl("set-default-sink", "nullsink")
+
+    def pactl(self, *args):
+        """Runs pactl against the test's sound server; its output."""
+        return self.run_tool(["pactl"] + list(args))
+
+    def sink_state(self, name="nullsink"):
+        """RUNNING, IDLE or SUSPENDED."""
+        for line in self.pactl("list", "sinks", "short").splitlines():
+            fields = line.split("\t")
+            if len(fields) >= 5 and fields[1] == name:
+                return fields[-1]
+        return None
+
+    def watch_plays(self):
+        """Watches the sound server's events (pactl subscribe) from now on;
+        returns a PlayWatch."""
+        return PlayWatch(self)
 
     def kill_pulseaudio(self):
         """The sound server dies at once (SIGKILL), as a crashed one does."""
@@ -586,6 +641,49 @@ class Desktop:
         rect = self.geometry(wid)["outer" if frame else "client"]
         write_png(path, *read_xwd(dump, rect))
         return path
+
+
+class PlayWatch:
+    """The monotonic times at which the sound server was given a sound (a new
+    sink input, as `pactl subscribe` reports it), and how long each stayed
+    open (until the server removed it, which is when it reports the play
+    finished)."""
+
+    def __init__(self, d):
+        self._times = []
+        self._opened = {}  # sink input number -> time it was made
+        self._open_for = []  # (time made, seconds open)
+        self._lock = threading.Lock()
+        self.proc = d._spawn(["pactl", "subscribe"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        # It listens once it reports another client coming and going.
+        if not wait_until(lambda: d.pactl("info") and self._seen_any, 10, 0.2):
+            raise RuntimeError("pactl subscribe reports nothing")
+
+    _seen_any = False
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self._seen_any = True
+            now = time.monotonic()
+            number = line.rpartition("#")[2].strip()
+            with self._lock:
+                if "'new' on sink-input" in line:
+                    self._times.append(now)
+                    self._opened[number] = now
+                elif "'remove' on sink-input" in line and number in self._opened:
+                    made = self._opened.pop(number)
+                    self._open_for.append((made, now - made))
+
+    def times(self):
+        with self._lock:
+            return list(self._times)
+
+    def open_for(self, since):
+        """Seconds each sink input made from monotonic `since` on stayed open."""
+        with self._lock:
+            return [seconds for made, seconds in self._open_for if made >= since]
 
 
 def read_xwd(path, rect):

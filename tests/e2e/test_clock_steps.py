@@ -1,11 +1,14 @@
 """The wall clock set forward and back across alarms, in one start of the
-program (UTC, 24-hour label). Alarms typed into the dialog: 07:00:00,
-07:04:00 and 07:17:00.
+program (UTC, 24-hour label). Alarms typed into the dialog: 06:50:00,
+07:00:00, 07:04:00 and 07:17:00.
 
 Each forward step is a fifth of a second longer than its name and each step
 back a fifth shorter, so that the next tick lands inside its second (see
 stepped_clock.py).
 
+  - forward ten minutes to ten seconds past 06:50:00: it rings once, at the
+    tick after the step (caught up, however long the step), and 06:50:00 is
+    never shown;
   - forward a second across 07:00:00: it rings once, at the tick after the
     step (caught up), and 07:00:00 is never shown;
   - forward ten minutes across 07:04:00, while that ring plays: no ring (the
@@ -46,10 +49,14 @@ def step_across(run, set_to, step_at, seconds, shows, skipped):
 def main():
     began = time.monotonic()
     with Desktop(sound=True) as d:
-        run = stepped_clock.SteppedRun(d, utc(6, 58, 0), "UTC")
-        run.set_alarms(["7:00:00", "7:04:00", "7:17:00"])
+        run = stepped_clock.SteppedRun(d, utc(6, 39, 0), "UTC")
+        run.set_alarms(["6:50:00", "7:00:00", "7:04:00", "7:17:00"])
         run.record()
         checked_from = time.time()
+
+        late = step_across(run, utc(6, 40, 7), utc(6, 40, 9), 600.2, "06:50:10", "06:50:00")
+        run.wait_ring_over()
+        quiet0 = time.time()
 
         ring1 = step_across(run, utc(6, 59, 57), utc(6, 59, 59), 1.2, "07:00:01", "07:00:00")
 
@@ -72,7 +79,9 @@ def main():
         check(run.app.wait(15) == 0, "the program did not end with 0")
         d.stop_recording()
 
-        ring_report(run, "before the first step", checked_from, ring1, 0)
+        ring_report(run, "before the first step", checked_from, late, 0)
+        ring_report(run, "10 min forward to 10 s past 06:50:00", late, quiet0, 1)
+        ring_report(run, "until the 1 s step", quiet0, ring1, 0)
         ring_report(run, "1 s forward across 07:00:00, then 10 min across 07:04:00", ring1, quiet1, 1)
         ring_report(run, "until the 2 min step", quiet1, ring2, 0)
         ring_report(run, "2 min forward across 07:17:00, then back an hour", ring2, again, 1)

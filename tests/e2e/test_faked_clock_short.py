@@ -1,6 +1,7 @@
 """A few minutes of the faked day (tools/faked_day.py) at sixty times real
 speed: alarms typed into the dialog by real keys, two of them at the same
-second, one already past and one after the run.
+second, one that the clock's step to the fast run passes over by more than
+five minutes (too late to catch up) and one after the run.
 
   - the label follows the faked clock within a second of real time;
   - no beep before 06:30:00, and the two equal alarms ring: two hundred beeps
@@ -44,7 +45,7 @@ def main():
     with Desktop(sound=True) as d:
         bells = BellWatch(d)
         run = faked_day.Run(d, at(6, 20, 0))
-        run.set_alarms(["6:30:00", "6:30:00", "6:29:40", "6:40:00"])
+        run.set_alarms(["6:30:00", "6:30:00", "6:24:40", "6:40:00"])
         run.record()
         fast_from, fast_to = at(6, 29, 50), at(6, 32, 0)
         run.set_clock(fast_from, SPEED)

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -182,6 +184,7 @@ public:
     // A server killed leaves its socket behind; a new one is known to listen
     // once the socket is there again.
     bool Restart() {
+        subscriber_.reset();
         recorder_.reset();
         server_.reset();
         std::error_code ignored;
@@ -213,6 +216,25 @@ public:
         env.Set("XDG_RUNTIME_DIR", runtime_.string());
         env.Set("HOME", home_.string());
     }
+    // Watches the server's events (pactl subscribe) into a file.
+    bool Subscribe() {
+        events_ = runtime_ / "events.txt";
+        subscriber_.emplace(std::vector<std::string>{"pactl", "subscribe"}, Env(), events_);
+        // It listens once it reports another client coming and going.
+        return subscriber_->Running() && WaitFor([this] {
+                   Child({"pactl", "info"}, Env(), runtime_ / "pactl.log").Succeeded();
+                   std::error_code ec;
+                   return fs::file_size(events_, ec) > 0 && !ec;
+               }, milliseconds(10000), milliseconds(200));
+    }
+    // How many plays the server has been given so far (a new sink input each).
+    std::size_t Plays() const {
+        std::ifstream in(events_);
+        std::size_t plays = 0;
+        for (std::string line; std::getline(in, line);)
+            plays += line.find("'new' on sink-input") != std::string::npos;
+        return plays;
+    }
     // Adds a null sink, the one recorded, and makes it the default: the
     // sounds played from then on end.
     bool Recover() {
@@ -224,6 +246,7 @@ public:
         return use.Succeeded();
     }
     void Stop() {
+        subscriber_.reset();
         recorder_.reset();
         server_.reset();
     }
@@ -248,8 +271,8 @@ private:
         close(fd);
         return full;
     }
-    fs::path runtime_, home_, recording_;
-    std::optional<Child> server_, recorder_;
+    fs::path runtime_, home_, recording_, events_;
+    std::optional<Child> server_, recorder_, subscriber_;
 };
 
 constexpr int FramesPerMs = 44;
@@ -384,12 +407,14 @@ TEST(CanberraSoundTest, TriesLibcanberraAgainAtTheNextRing) {
 }
 
 TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
-    // The worker plays the first request and then waits out the safety
-    // timeout for its end, taking no other request meanwhile, while the
-    // burst fills the queue.
+    // The worker's first play waits out the safety timeout in a call to a
+    // server that does not answer, taking no other request meanwhile, while
+    // the burst fills the queue. (A play that is taken but whose end does not
+    // come holds the worker only for the sound's length.)
     TempDir dir;
     PulseServer server(dir);
-    ASSERT_TRUE(server.Start(PulseServer::Sink::Stalled));
+    ASSERT_TRUE(server.Start());
+    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
     EnvGuard env;
     server.Use(env);
     FallbackRecord fallback;
@@ -526,6 +551,95 @@ TEST(CanberraSoundTest, WithoutABellSoundTheFallbackBellSounds) {
     if (playedInThisProcess)
         GTEST_SKIP() << "needs a process of its own (CTest runs each test alone)";
     ExpectPacedFallback(true);
+}
+
+// A null sink that nobody records from reports each play's end about 2 s after
+// the sound: the ring keeps the sound's own pace all the same (a sound of
+// 140 ms and a pause of 100 ms), one play after another.
+TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
+    TempDir dir;
+    PulseServer server(dir);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Subscribe());
+    EnvGuard env;
+    server.Use(env);
+    FallbackRecord fallback;
+    CanberraSound sound(fallback.Bell());
+
+    const auto start = Clock::now();
+    std::vector<Clock::time_point> plays;
+    Request(sound, 20);
+    WaitFor([&] {
+        while (plays.size() < server.Plays())
+            plays.push_back(Clock::now());
+        return plays.size() >= 20;
+    }, milliseconds(30000), milliseconds(10));
+    ASSERT_EQ(plays.size(), 20u);
+    const double seconds = std::chrono::duration<double>(plays.back() - start).count();
+    // About 4.6 s; waiting for each report took about 40 s.
+    EXPECT_LT(seconds, 9.0) << "20 plays took " << seconds << " s";
+    milliseconds::rep shortest = 1000000;
+    for (std::size_t i = 1; i < plays.size(); ++i)
+        shortest = std::min(shortest, std::chrono::duration_cast<milliseconds>(plays[i] - plays[i - 1]).count());
+    EXPECT_GE(shortest, 180) << "two plays closer than the sound and its pause";
+    WaitFor([] { return false; }, milliseconds(3000));
+    EXPECT_EQ(server.Plays(), 20u);
+    EXPECT_EQ(fallback.Count(), 0u);
+}
+
+// Starts threads as std::thread does, or refuses them as a system out of
+// threads or address space does.
+struct RefusingThreads {
+    std::atomic<bool> refusing{true};
+    std::atomic<int> allowedFirst{0};  // launches let through before refusing
+    std::atomic<int> refused{0};
+    ThreadLauncher Launcher() {
+        return [this](std::function<void()> body) {
+            if (refusing && allowedFirst-- <= 0) {
+                ++refused;
+                throw std::system_error(EAGAIN, std::generic_category(), "refused");
+            }
+            return std::thread(std::move(body));
+        };
+    }
+};
+
+// The worker (refused at start-up and at the ring) or the connection's
+// thread is refused: that ring sounds the fallback bell, paced, on the
+// calling thread, and the next ring, once threads are given again, is heard.
+TEST(CanberraSoundTest, ARefusedThreadLeavesTheRingToTheFallbackBellAndTheNextRingTriesAgain) {
+    struct Row {
+        const char* name;
+        int allowedFirst;
+        int refusals;  // at least
+    };
+    for (const Row& row : {Row{"the worker thread", 0, 2}, Row{"the connection's thread", 1, 1}}) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        PulseServer server(dir);
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(server.StartRecording());
+        EnvGuard env;
+        server.Use(env);
+        RefusingThreads threads;
+        threads.allowedFirst = row.allowedFirst;
+        FallbackRecord fallback;
+        CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, threads.Launcher());
+
+        EXPECT_LT(Request(sound, 10), 5) << "a request waited";
+        EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
+        WaitFor([] { return false; }, milliseconds(500));
+        EXPECT_EQ(fallback.Count(), 10u);
+        EXPECT_TRUE(fallback.allOnCallingThread);
+        EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
+        EXPECT_GE(threads.refused.load(), row.refusals);
+        EXPECT_TRUE(Onsets(server.Recording()).empty());
+
+        threads.refusing = false;
+        Request(sound, 3);
+        EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
+        EXPECT_EQ(fallback.Count(), 10u);
+    }
 }
 
 }  // namespace

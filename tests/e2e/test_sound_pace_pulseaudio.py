@@ -1,0 +1,36 @@
+"""The ring's pace on PulseAudio does not depend on who listens (Xvfb +
+openbox + a PulseAudio null sink, the faked clock stepped to just before each
+alarm), counted from the server's events:
+
+  - nobody records the sink: the server reports each play's end about two
+    seconds after the sound; the ring still lasts about 25 s;
+  - a client records the sink: the same pace, and one hundred separate beeps
+    are heard;
+  - the sink suspends when idle (module-suspend-on-idle) and is suspended
+    when the ring begins: the same pace.
+"""
+
+import sound_pace
+from desktop import Desktop, check
+from sound_pace import at
+
+
+def main():
+    with Desktop(sound=True) as d:
+        run = sound_pace.faked_day.Run(d, at(7, 0, 0))
+        run.set_alarms(["7:10:00", "7:20:00", "7:30:00"])
+        watch = d.watch_plays()
+        rings = [sound_pace.ring(d, run, watch, at(7, 10, 0), "PulseAudio, nobody recording", False)]
+        rings.append(sound_pace.ring(d, run, watch, at(7, 20, 0), "PulseAudio, a client recording", True))
+        d.pactl("load-module", "module-suspend-on-idle", "timeout=1")
+        rings.append(sound_pace.ring(d, run, watch, at(7, 30, 0), "PulseAudio, nobody recording, suspended", False,
+                                     "SUSPENDED"))
+        run.app.signal(15)
+        check(run.app.wait(15) == 0, "the program did not end with 0")
+        for r in rings:
+            r.check()
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
