@@ -16,6 +16,11 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils sox
   faketime libfaketime tzdata strace desktop-file-utils appstream dpkg-dev file python3 imagemagick gdb
+  mutter
+  kwin-x11
+  kwin-style-breeze
+  xfwm4
+  dbus
 )
 
 say() { printf '[setup] %s\n' "$*"; }
