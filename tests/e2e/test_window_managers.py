@@ -55,15 +55,16 @@ def stays(predicate, seconds, interval=0.05):
 class Case:
     """The program on one desktop, with its windows found by title."""
 
-    def __init__(self, d, wm):
+    def __init__(self, d, wm, label=None):
         self.d = d
         self.wm = wm
+        self.label = label or wm
         self.app = d.start()
         self.clock = d.wait_window("Dovrenix")
         time.sleep(0.3)
 
     def check(self, condition, message):
-        check(condition, "%s: %s" % (self.wm, message))
+        check(condition, "%s: %s" % (self.label, message))
 
     def names(self):
         return sorted(name for wid, name in self.d.mapped_windows() if self.d.is_viewable(wid) or name == "Wekkary")
