@@ -31,6 +31,11 @@ TEST_PACKAGES=(
   wireplumber
   dbus-daemon
   util-linux
+  mutter
+  kwin-x11
+  kwin-style-breeze
+  xfwm4
+  dbus
 )
 
 say() { printf '[setup] %s\n' "$*"; }

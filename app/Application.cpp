@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "ApplicationWindow.h"
@@ -11,6 +13,9 @@
 #include "Guard.h"
 #include "IMessageBox.h"
 #include "TimeText.h"
+#include "UserInputFilter.h"
+#include "X11ActivationFilter.h"
+#include "X11WindowReport.h"
 
 TApplication* Application = nullptr;
 
@@ -51,6 +56,8 @@ TApplication::TApplication(const Services& services) : services_(services) {
             });
         });
     applicationWindow_ = ownedApplicationWindow_.get();
+    activationFilter_ = std::make_unique<X11ActivationFilter>();
+    inputFilter_ = std::make_unique<UserInputFilter>([this] { handOver_.Pressed(); });
     const QIcon icon = LoadApplicationIcon();
     if (!icon.isNull()) {
         // None of the windows has an icon of its own: they all carry this one.
@@ -115,6 +122,11 @@ std::vector<int> FrontToBack(const WindowOrder& order, std::size_t count) {
     return ids;
 }
 
+long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 TWindowState OnScreenState(const QWidget& w) {
     if (w.windowState() & Qt::WindowMinimized)
         return TWindowState::wsMinimized;
@@ -126,9 +138,13 @@ TWindowState OnScreenState(const QWidget& w) {
 }  // namespace
 
 void TApplication::FormActivated(TForm* form) {
+    if (iconifyPending_)
+        return;  // the window manager's choice after the iconify, not the user's
     const int id = IdOf(forms_, form);
-    if (id != 0)
-        order_.Activated(id);
+    if (id == 0)
+        return;
+    handOver_.Activated(id, order_, NowMs());
+    order_.Activated(id);
 }
 
 TForm* TApplication::NextWindowAfterHiding(TForm* form) const {
@@ -159,11 +175,37 @@ QMargins TApplication::KnownFrameMargins() const {
     return knownMargins_;
 }
 
+void TApplication::MainIconified(TForm* main) {
+    if (parking_.IsParked() || iconifyPending_)
+        return;
+    iconifyPending_ = true;
+    focusBeforeMinimise_ = QApplication::focusWidget();
+    if (auto before = handOver_.OrderBeforeHandOver(IdOf(forms_, main), NowMs())) {
+        // The window manager moved the activation off the main window first.
+        order_ = *before;
+        focusBeforeMinimise_ = main->focusWidget() ? main->focusWidget() : main;
+    }
+    orderAtIconify_ = order_;
+    QTimer::singleShot(0, main, [this, main] {
+        RunGuarded([this, main] {
+            if (!iconifyPending_)
+                return;
+            iconifyPending_ = false;
+            order_ = orderAtIconify_;
+            if (CurrentSystemShow(*main) == SystemShow::Minimised)
+                Minimise(main);
+            else
+                focusBeforeMinimise_.clear();
+        });
+    });
+}
+
 void TApplication::Minimise(TForm* iconifiedMain) {
     if (parking_.IsParked())
         return;
     KnownFrameMargins();  // remember the frame while windows are still shown
-    focusBeforeMinimise_ = QApplication::focusWidget();
+    if (!iconifiedMain)
+        focusBeforeMinimise_ = QApplication::focusWidget();
     std::vector<WindowParking::Shown> shown;
     for (int id : FrontToBack(order_, forms_.size())) {
         TForm* f = FormById(id);
@@ -195,7 +237,8 @@ void TApplication::Restore() {
     focusBeforeMinimise_.clear();
     if (focus && focus->window()->isVisible()) {
         focus->window()->activateWindow();
-        focus->setFocus(Qt::OtherFocusReason);
+        if (focus != focus->window())
+            focus->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (mainForm_ && mainForm_->isVisible())

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ActivationHandOver.h"
 #include "ComponentRegistry.h"
 #include "WindowOrder.h"
 #include "WindowParking.h"
@@ -86,6 +87,11 @@ public:
     // already (its minimise box); it is parked as normal.
     void Minimise(TForm* iconifiedMain = nullptr);
     void Restore();
+    // The window system iconified the main window (its minimise box): the
+    // program is minimised once the event is done. The focus and the window
+    // order are taken now, before the window manager hands the activation on
+    // to another of the program's windows (mutter, KWin and xfwm4 do).
+    void MainIconified(TForm* main);
 
     // The default error display: the message plus a full stop, captioned with
     // the title, owned by the application window, every other window of the
@@ -118,6 +124,8 @@ private:
     TForm* mainForm_ = nullptr;
     QWidget* applicationWindow_ = nullptr;
     std::unique_ptr<class ApplicationWindow> ownedApplicationWindow_;
+    std::unique_ptr<class X11ActivationFilter> activationFilter_;
+    std::unique_ptr<class UserInputFilter> inputFilter_;
     ComponentRegistry components_;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::vector<std::function<void()>> clearVariables_;
@@ -126,6 +134,9 @@ private:
     WindowParking parking_;
     QPointer<QWidget> focusBeforeMinimise_;
     int openBoxes_ = 0;
+    bool iconifyPending_ = false;
+    WindowOrder orderAtIconify_;
+    ActivationHandOver handOver_;
 };
 
 // The one application object, set by the start sequence.

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "X11IconName.h"
+#include "X11StateWatcher.h"
+#include "X11WindowReport.h"
 
 ApplicationWindow::ApplicationWindow(std::function<void()> onRestore, std::function<void()> onClose)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
@@ -13,6 +15,7 @@ ApplicationWindow::ApplicationWindow(std::function<void()> onRestore, std::funct
     setObjectName(QStringLiteral("TApplication"));
     // The window stands for the program; its own area is never looked at.
     resize(1, 1);
+    x11Watcher_ = std::make_unique<X11StateWatcher>(*this, [this] { SystemReport(); });
 }
 
 void ApplicationWindow::SetTitle(const QString& title) {
@@ -22,29 +25,53 @@ void ApplicationWindow::SetTitle(const QString& title) {
         SetX11IconName(*this, title);
 }
 
+ApplicationWindow::~ApplicationWindow() = default;
+
 void ApplicationWindow::ShowAsIcon() {
     icon_ = true;
+    watch_.Mapped();
     SetX11IconName(*this, windowIconText());
     setWindowState(Qt::WindowMinimized);
     show();
+    // Without a window manager's report (not on X) the toolkit's state is the
+    // only one there is.
+    if (!ReadX11WindowReport(*this))
+        watch_.Observe(SystemShow::Minimised);
 }
 
 void ApplicationWindow::Withdraw() {
     icon_ = false;
+    watch_.Withdrawn();
     hide();
     setWindowState(Qt::WindowNoState);
 }
 
 void ApplicationWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() != QEvent::WindowStateChange || !icon_ || (windowState() & Qt::WindowMinimized))
+    if (e->type() != QEvent::WindowStateChange || !icon_ || iconifying_)
         return;
-    // The user restored the icon: the program comes back (after this event,
-    // so that the window system is done with the state change).
-    QTimer::singleShot(0, this, [this] {
-        if (icon_)
-            onRestore_();
-    });
+    // After this event, so that the window system is done with the change.
+    QTimer::singleShot(0, this, [this] { SystemReport(); });
+}
+
+void ApplicationWindow::SystemReport() {
+    if (!icon_)
+        return;
+    switch (watch_.Observe(CurrentSystemShow(*this))) {
+    case IconWatch::Action::None:
+        return;
+    case IconWatch::Action::RequestIconify:
+        // The window manager mapped the icon normal: ask it to iconify the
+        // window, as a taskbar's minimise does.
+        iconifying_ = true;
+        setWindowState(Qt::WindowMinimized);
+        iconifying_ = false;
+        return;
+    case IconWatch::Action::Restore:
+        // The user restored the icon: the program comes back.
+        onRestore_();
+        return;
+    }
 }
 
 void ApplicationWindow::closeEvent(QCloseEvent* e) {

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWindowStateChangeEvent>
 
 #include "Application.h"
@@ -11,6 +10,7 @@
 #include "Guard.h"
 #include "LayoutLoader.h"
 #include "LayoutNode.h"
+#include "X11WindowReport.h"
 
 namespace {
 
@@ -49,6 +49,12 @@ void TForm::Create(TApplication& application, const QString& layoutResource) {
 }
 
 void TForm::Show() {
+    if (minimisedBySystem_ && windowState_ == TWindowState::wsMinimized) {
+        minimisedBySystem_ = false;
+        windowState_ = TWindowState::wsNormal;
+        if (isVisible())
+            ApplyShowState(TWindowState::wsNormal, true);
+    }
     if (!isVisible()) {
         if (Position() == TPosition::poScreenCenter && application_) {
             const QMargins frame = application_->KnownFrameMargins();
@@ -109,6 +115,7 @@ void TForm::Hide() {
 }
 
 void TForm::SetWindowState(TWindowState state) {
+    minimisedBySystem_ = false;
     if (state == windowState_)
         return;
     windowState_ = state;
@@ -164,20 +171,21 @@ void TForm::SystemStateChanged() {
         return;
     }
     if (now & Qt::WindowMinimized) {
+        // A window rolled up from its title bar is reported like a minimised
+        // one; it is not minimised.
+        if (CurrentSystemShow(*this) == SystemShow::Shaded)
+            return;
         if (application_->MainForm() == this) {
             // The main window's minimise box minimises the program instead;
             // its own recorded state stays as it is.
-            QTimer::singleShot(0, this, [this] {
-                RunGuarded([this] {
-                    if (windowState() & Qt::WindowMinimized)
-                        application_->Minimise(this);
-                });
-            });
+            application_->MainIconified(this);
             return;
         }
         windowState_ = TWindowState::wsMinimized;
+        minimisedBySystem_ = true;
         return;
     }
+    minimisedBySystem_ = false;
     windowState_ = (now & Qt::WindowMaximized) ? TWindowState::wsMaximized : TWindowState::wsNormal;
 }
 

@@ -28,6 +28,10 @@ public:
 
     // Makes the window visible (centred at the first showing when its
     // Position says so, in its recorded state), then raises and activates it.
+    // A window the window system has minimised (the user's minimise button)
+    // is restored to its normal state first: the window managers draw that
+    // button on every window and show no icons, so an iconified window would
+    // stay out of sight.
     void Show();
     // The main window ends the program; any other is hidden.
     void Close();
@@ -66,5 +70,6 @@ private:
     TApplication* application_ = nullptr;
     HandlerRegistry handlers_;
     TWindowState windowState_ = TWindowState::wsNormal;
+    bool minimisedBySystem_ = false;  // wsMinimized came from the window system
     bool settingState_ = false;  // our own state changes are not the system's
 };

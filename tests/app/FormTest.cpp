@@ -232,4 +232,42 @@ TEST(FormTest, RestoringAWindowActsOnlyWhenItsRecordedStateIsNotNormal) {
     EXPECT_TRUE(w.first->isVisible());
 }
 
+TEST(FormTest, ShowingAWindowTheSystemMinimisedRestoresIt) {
+    struct Row {
+        const char* why;
+        bool visibleWhenShown;
+    };
+    for (const Row& row : {Row{"shown while still an icon", true}, Row{"hidden as an icon, then shown", false}}) {
+        Windows w;
+        w.main->Show();
+        w.first->Show();
+        Settle();
+        // The user minimises the dialog with the window manager's button.
+        w.first->setWindowState(Qt::WindowMinimized);
+        Settle();
+        ASSERT_EQ(w.first->WindowState(), TWindowState::wsMinimized) << row.why;
+        if (!row.visibleWhenShown)
+            w.first->Hide();
+        w.first->Show();  // File > Set Alarms, Help > About
+        Settle();
+        EXPECT_TRUE(w.first->isVisible()) << row.why;
+        EXPECT_FALSE(w.first->isMinimized()) << row.why << ": still an icon";
+        EXPECT_EQ(w.first->WindowState(), TWindowState::wsNormal) << row.why;
+        // Raised and activated too: offscreen does not activate a window that was
+        // minimised, so that part is checked on a real desktop (e2e_test_window_states).
+    }
+}
+
+TEST(FormTest, AWindowTheProgramMinimisedIsShownMinimisedAsBefore) {
+    Windows w;
+    w.main->Show();
+    Settle();
+    w.first->SetWindowState(TWindowState::wsMinimized);
+    w.first->Show();
+    Settle();
+    EXPECT_TRUE(w.first->isVisible());
+    EXPECT_TRUE(w.first->isMinimized()) << "its recorded state is kept";
+    EXPECT_EQ(w.first->WindowState(), TWindowState::wsMinimized);
+}
+
 }  // namespace

@@ -9,7 +9,9 @@
 
 Every process (Xvfb, openbox, PulseAudio, parec, the program) is started here
 and stopped by its own process id when the context ends, also on failure.
-Options: Desktop(wm=False) for no window manager, Desktop(sound=True) for a
+Options: Desktop(wm=False) for no window manager, Desktop(wm="mutter") (or
+"kwin", "xfwm4"; WINDOW_MANAGERS) for another window manager than openbox,
+each with a private session bus, Desktop(sound=True) for a
 PulseAudio null sink (d.start_recording() / d.stop_recording()),
 Desktop(sound="pipewire") for the same on PipeWire (pipewire, wireplumber and
 pipewire-pulse on a session bus of their own), d.watch_plays() for the times
@@ -44,6 +46,16 @@ def binary():
 
 # The title of the window that shows the window manager has started.
 WM_PROBE = "wekkary-wm-probe"
+
+# The window managers the window tests run under, by name: the command (X11
+# mode, replacing none) and whether it needs a session bus. mutter and KWin
+# talk to the session bus at start; xfwm4 reads its settings through it.
+WINDOW_MANAGERS = {
+    "openbox": {"command": ["openbox", "--sm-disable"], "bus": False},
+    "mutter": {"command": ["mutter", "--x11", "--replace", "--sm-disable"], "bus": True},
+    "kwin": {"command": ["kwin_x11", "--replace"], "bus": True},
+    "xfwm4": {"command": ["xfwm4", "--replace"], "bus": True},
+}
 
 
 def fail(message):
@@ -187,6 +199,10 @@ class App:
 
 class Desktop:
     def __init__(self, wm=True, sound=False, screen="1280x1024x24"):
+        if wm is True:
+            wm = "openbox"
+        if wm and wm not in WINDOW_MANAGERS:
+            raise ValueError("unknown window manager %r" % wm)
         self.wm = wm
         self.sound = sound
         self.screen = screen
@@ -201,6 +217,7 @@ class Desktop:
         self.pulse = None
         self.started_for_us = []  # (pid, command line) of processes a bus started for a test
         self._a11y_address = None
+        self.wm_proc = None
 
     # -- lifetime ---------------------------------------------------------
     def __enter__(self):
@@ -244,7 +261,7 @@ class Desktop:
         self._start_xvfb()
         self.env["DISPLAY"] = self.display
         if self.wm:
-            self._start_openbox()
+            self._start_wm()
         if self.sound == "pipewire":
             self._start_pipewire()
         elif self.sound:
@@ -261,13 +278,35 @@ class Desktop:
             raise RuntimeError("Xvfb did not report a display")
         self.display = ":" + number
 
-    def _start_openbox(self):
-        self._spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # openbox owns the screen's WM selection once it manages windows.
-        ok = wait_until(lambda: self._wm_running(), 10)
+    def _start_wm(self):
+        spec = WINDOW_MANAGERS[self.wm]
+        env = dict(self.env)
+        # The window manager's own settings and caches stay in the test's folder.
+        home = os.path.join(self.tmp, "wm-home")
+        os.makedirs(home, exist_ok=True)
+        env["HOME"] = home
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+            env.pop(name, None)
+        env.pop("QT_QPA_PLATFORM", None)
+        if spec["bus"]:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
+        self.wm_proc = self._spawn(spec["command"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The window manager names itself on the root window once it has the screen.
+        ok = wait_until(lambda: self._wm_running(), 20)
         if not ok:
-            raise RuntimeError("openbox did not start")
+            raise RuntimeError("%s did not start" % self.wm)
         self._wait_until_wm_manages()
+
+    def _start_session_bus(self):
+        """A private session bus for the window manager, listening in the test's
+        runtime folder; its address."""
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], "wm-bus")
+        address = "unix:path=" + path
+        self._spawn(["dbus-daemon", "--session", "--address=" + address, "--nofork", "--nopidfile"],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: os.path.exists(path), 10):
+            raise RuntimeError("the session bus did not start")
+        return address
 
     def _wait_until_wm_manages(self):
         """openbox names itself on the root window before it has finished
@@ -288,9 +327,9 @@ class Desktop:
         probe.kill()
         probe.wait()
         if not ok:
-            raise RuntimeError("openbox did not manage a window within 10 s")
+            raise RuntimeError("%s did not manage a window within 10 s" % self.wm)
         if not wait_until(lambda: not any(name == WM_PROBE for _, name in self.mapped_windows()), 10):
-            raise RuntimeError("openbox kept the closed probe window")
+            raise RuntimeError("%s kept the closed probe window" % self.wm)
 
     def _wm_running(self):
         out = self.run_tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check_rc=False)
@@ -531,10 +570,10 @@ class Desktop:
                                                                   self.last_app.stderr()[-2000:])
             # Whether the window exists unmapped (a window manager that did not
             # answer the map request) or not at all (the program stalled).
-            wm_alive = [p.poll() is None for p in self.procs if p.args and p.args[0] == "openbox"]
+            wm_alive = self.wm_proc is not None and self.wm_proc.poll() is None
             unmapped = self.find_windows(name, only_visible=False)
-            detail += "\nunmapped windows of that name: %s; openbox running: %s; managed windows: %s" % (
-                unmapped, wm_alive, self.mapped_windows())
+            detail += "\nunmapped windows of that name: %s; %s running: %s; managed windows: %s" % (
+                unmapped, self.wm, wm_alive, self.mapped_windows())
             for window in unmapped:
                 detail += self._unmapped_detail(window, name)
             if self.last_app is not None and self.last_app.proc.poll() is None:

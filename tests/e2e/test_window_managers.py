@@ -1,0 +1,282 @@
+"""The window operations under each of the window managers users have, one
+table run through the same cases (Xvfb, X11 mode, each window manager with a
+private session bus):
+
+  - minimise: the clock window minimised turns the program into its one icon
+    window "Wekkary", which stays; restoring the icon brings back exactly the
+    windows that were shown, with the window that had the focus active, and
+    F1 asks for that window's help;
+  - activation on hide: closing the About box activates the window that was
+    active before it (the clock window, or the dialog activated after the
+    clock window);
+  - the error box: a bad entry in the dialog shows the box active; a click on
+    the clock window meanwhile does not leave the keyboard split between two
+    windows: after the box the dialog is active and F1 asks for its help;
+  - the About box and the dialog minimised by the window manager come back
+    normal and active when asked for (Help > About, File > Set Alarms);
+    mutter refuses to minimise them at all (their hints offer no minimise),
+    which the test checks instead;
+  - rolling the clock window up (shading; wmctrl, and under openbox a wheel
+    turn over the title bar) is not minimising: the program stays shown.
+
+How each window manager is driven, and what it cannot do:
+  - openbox draws a minimise button on every window; the test sends the same
+    request as that button (WM_CHANGE_STATE, as xdotool windowminimize does).
+  - mutter draws no minimise button at all (close only, even on the clock
+    window): a user minimises from a taskbar or the window menu, which send
+    the same WM_CHANGE_STATE request the test sends.
+  - KWin draws minimise only on the dialogs; xfwm4 draws it on every window.
+  - None of them shows icons on the desktop: the icon is restored the way a
+    taskbar does it, by _NET_ACTIVE_WINDOW (wmctrl -a).
+WEKKARY_WMS (comma-separated) runs a part of the table.
+"""
+
+import os
+import sys
+import time
+
+from desktop import WINDOW_MANAGERS, Desktop, check, wait_until
+
+DIALOG = "Please Set Alarm Times...."
+CLOCK_HELP = "The clock window - Help"
+DIALOG_HELP = "Setting alarms - Help"
+
+
+def stays(predicate, seconds, interval=0.05):
+    """True when predicate holds at every poll for the whole time."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not predicate():
+            return False
+        time.sleep(interval)
+    return True
+
+
+class Case:
+    """The program on one desktop, with its windows found by title."""
+
+    def __init__(self, d, wm, label=None):
+        self.d = d
+        self.wm = wm
+        self.label = label or wm
+        self.app = d.start()
+        self.clock = d.wait_window("Dovrenix")
+        time.sleep(0.3)
+
+    def check(self, condition, message):
+        check(condition, "%s: %s" % (self.label, message))
+
+    def names(self):
+        return sorted(name for wid, name in self.d.mapped_windows() if self.d.is_viewable(wid) or name == "Wekkary")
+
+    def active_name(self):
+        active = self.d.active_window()
+        for wid, name in self.d.mapped_windows():
+            if wid == active:
+                return name
+        return None
+
+    def wait_active(self, name, what):
+        got = wait_until(lambda: self.active_name() == name, 5)
+        self.check(got, "%s: the active window is %r, not %r" % (what, self.active_name(), name))
+        # The window manager may hand the activation on a moment later.
+        self.check(stays(lambda: self.active_name() == name, 0.7),
+                   "%s: %r was active, then %r" % (what, name, self.active_name()))
+
+    def help_for(self, title, what):
+        """F1 into the active window shows the help window at title; it is
+        closed again."""
+        self.d.key(None, "F1")
+        shown = wait_until(lambda: self.d.find_windows(title), 10)
+        others = [n for _, n in self.d.mapped_windows() if n.endswith(" - Help")]
+        self.check(shown, "%s: F1 showed %r, not %r" % (what, others, title))
+        self.d.run_tool(["wmctrl", "-i", "-c", str(shown[0])], check_rc=False)
+        self.check(wait_until(lambda: not self.d.find_windows(title), 5), "the help window did not close")
+
+    def menu(self, title_x, item_y):
+        """Picks a menu item of the clock window with the mouse (the keyboard
+        path through the menu bar is tested elsewhere): the menu's title at
+        title_x, then the item at item_y, both from the client's top-left."""
+        x, y, _, _ = self.d.geometry(self.clock)["client"]
+        self.d.run_tool(["xdotool", "mousemove", "--sync", str(x + title_x), str(y + 9), "click", "1"])
+        time.sleep(0.4)
+        self.d.run_tool(["xdotool", "mousemove", "--sync", str(x + title_x + 25), str(y + item_y), "click", "1"])
+
+    def open_dialog(self):
+        self.menu(15, 31)  # File > Set Alarms
+        dialog = self.d.wait_window(DIALOG, timeout=10)
+        self.wait_active(DIALOG, "File > Set Alarms")
+        return dialog
+
+    def open_about(self):
+        self.menu(60, 77)  # Help > About
+        about = self.d.wait_window("About", timeout=10)
+        self.wait_active("About", "Help > About")
+        return about
+
+    def minimise_and_restore(self, focused, focused_name, help_title):
+        """With the clock window, the dialog and the About box shown and
+        focused active, the clock window is minimised and the icon restored."""
+        shown = self.names()
+        self.d.activate(focused)
+        self.wait_active(focused_name, "before minimising")
+        self.d.minimise(self.clock)
+        self.check(wait_until(lambda: self.names() == ["Wekkary"], 5),
+                   "minimised, the program shows %r, not its icon alone" % self.names())
+        self.check(stays(lambda: self.names() == ["Wekkary"], 1.5),
+                   "the icon did not stay: the program shows %r" % self.names())
+        icon = self.d.find_windows("Wekkary", only_visible=False)
+        icon = [w for w in icon if self.d.window_state(w)[1] == "Iconic"]
+        self.check(len(icon) == 1, "no iconified window 'Wekkary'")
+
+        self.d.run_tool(["wmctrl", "-a", "Wekkary"], check_rc=False)
+        self.check(wait_until(lambda: self.names() == shown, 5),
+                   "restored, the program shows %r, not %r" % (self.names(), shown))
+        self.check(stays(lambda: self.names() == shown, 1.0), "after restoring: %r" % self.names())
+        self.wait_active(focused_name, "after restoring")
+        self.help_for(help_title, "after restoring")
+
+    def iconic(self, wid):
+        atoms, state = self.d.window_state(wid)
+        return state == "Iconic" and "_NET_WM_STATE_HIDDEN" in atoms
+
+    def program_shown(self):
+        return self.d.is_viewable(self.clock) and "Wekkary" not in self.names()
+
+    def minimised_window_shown_again(self):
+        """The About box and the dialog minimised by the window manager (its
+        button, or a taskbar) come back normal and active on Help > About and
+        File > Set Alarms; the program itself stays shown."""
+        d = self.d
+        for name, show in (("About", self.open_about), (DIALOG, self.open_dialog)):
+            wid = d.wait_window(name) if d.find_windows(name) else show()
+            d.minimise(wid)
+            if self.wm == "mutter":
+                # mutter keeps to the hints (no minimise box on either): it
+                # refuses the request, so the window never becomes an icon.
+                self.check(stays(lambda: not self.iconic(wid) and d.is_viewable(wid), 1.0),
+                           "mutter minimised %s, whose hints offer no minimise" % name)
+                continue
+            self.check(wait_until(lambda: self.iconic(wid), 5), "%s was not minimised" % name)
+            self.check(stays(self.program_shown, 1.0), "minimising %s minimised the program: %r" % (name, self.names()))
+            show()
+            self.check(wait_until(lambda: d.is_viewable(wid) and not self.iconic(wid), 5),
+                       "shown again, %s stays an icon: %r" % (name, d.window_state(wid)))
+            self.wait_active(name, "%s shown again" % name)
+        d.activate(d.wait_window(DIALOG))
+        d.key(None, "Escape")  # the dialog's Cancel
+        self.check(wait_until(lambda: not d.find_windows(DIALOG), 5), "Esc did not close the dialog")
+        about = d.wait_window("About")
+        d.activate(about)
+        d.key(None, "Return")
+        self.check(wait_until(lambda: not d.find_windows("About"), 5), "Enter did not close the About box")
+
+    def rolled_up_is_not_minimised(self):
+        """Rolling the clock window up (shading) leaves the program shown, the
+        clock window rolled up; rolled down again it is as before."""
+        d = self.d
+        outer = d.geometry(self.clock)["outer"]
+        ways = [("wmctrl", lambda: d.run_tool(["wmctrl", "-i", "-r", str(self.clock), "-b", "add,shaded"]),
+                 lambda: d.run_tool(["wmctrl", "-i", "-r", str(self.clock), "-b", "remove,shaded"]))]
+        if self.wm == "openbox":
+            # openbox rolls a window up on a wheel turn over its title bar.
+            title = (str(outer[0] + outer[2] // 2), str(outer[1] + 8))
+            ways.append(("the mouse wheel over the title bar",
+                         lambda: d.run_tool(["xdotool", "mousemove", "--sync", *title, "click", "4"]),
+                         # The pointer is there already (--sync would wait for it to move).
+                         lambda: d.run_tool(["xdotool", "click", "5"])))
+        for way, shade, unshade in ways:
+            shade()
+            self.check(wait_until(lambda: "_NET_WM_STATE_SHADED" in d.window_state(self.clock)[0], 5),
+                       "%s did not roll the clock window up" % way)
+            # (KWin hides the other windows of the program while its main
+            # window is rolled up; the program's own state stays as it was.)
+            self.check(stays(lambda: "Wekkary" not in self.names(), 1.0),
+                       "rolled up by %s, the program turned into its icon: %r" % (way, self.names()))
+            unshade()
+            self.check(wait_until(lambda: d.is_viewable(self.clock) and
+                                  "_NET_WM_STATE_SHADED" not in d.window_state(self.clock)[0], 5),
+                       "rolled down by %s, the clock window is not back: %r" % (way, d.window_state(self.clock)))
+            self.check(stays(self.program_shown, 0.5), "after %s: %r" % (way, self.names()))
+
+    def run(self):
+        d = self.d
+        # Activation on hide: the About box from the clock window hands the
+        # activation back to the clock window.
+        self.open_about()
+        d.key(None, "Return")
+        self.check(wait_until(lambda: not d.find_windows("About"), 5), "Enter did not close the About box")
+        self.wait_active("Dovrenix", "the About box closed")
+
+        # To the dialog when the dialog was in front of the clock window.
+        dialog = self.open_dialog()
+        about = self.open_about()
+        d.activate(dialog)
+        self.wait_active(DIALOG, "the dialog activated")
+        d.activate(about)
+        self.wait_active("About", "the About box activated")
+        d.key(None, "Return")
+        self.check(wait_until(lambda: not d.find_windows("About"), 5), "Enter did not close the About box")
+        self.wait_active(DIALOG, "the About box over the dialog closed")
+
+        # Minimise and restore with all three shown, the focus in the clock
+        # window, then in the dialog.
+        about = self.open_about()
+        self.minimise_and_restore(self.clock, "Dovrenix", CLOCK_HELP)
+        self.minimise_and_restore(dialog, DIALOG, DIALOG_HELP)
+        d.activate(about)
+        d.key(None, "Return")
+        self.check(wait_until(lambda: not d.find_windows("About"), 5), "Enter did not close the About box")
+
+        # The error box: "abc" in the first field, then OK.
+        d.activate(dialog)
+        self.wait_active(DIALOG, "the dialog")
+        d.key(None, "Tab", "Tab", "Tab", "Tab")
+        d.run_tool(["xdotool", "type", "--delay", "50", "abc"])
+        d.key(None, "Return")
+        boxes = wait_until(lambda: [w for w in d.find_windows("Wekkary") if d.is_viewable(w)], 5)
+        self.check(boxes, "no message box appeared")
+        self.wait_active("Wekkary", "the error box shown")
+        # A click into the clock window while the box is open.
+        x, y, w, h = d.geometry(self.clock)["client"]
+        d.run_tool(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h - 10), "click", "1"])
+        time.sleep(0.5)
+        d.key(boxes[0], "Return")
+        self.check(wait_until(lambda: not [b for b in d.find_windows("Wekkary") if d.is_viewable(b)], 5),
+                   "Enter did not close the box: the keys went elsewhere")
+        if self.wm == "xfwm4":
+            # xfwm4 keeps the click's window in mind and, in about one run in
+            # two, activates the clock window when the box goes, ignoring the
+            # program's request for the dialog. Whichever it shows active, the
+            # keys go there: F1 asks for that window's help.
+            time.sleep(1.0)
+            active = self.active_name()
+            self.check(active in ("Dovrenix", DIALOG), "after the box, %r is active" % active)
+            self.help_for(CLOCK_HELP if active == "Dovrenix" else DIALOG_HELP, "after the error box")
+            d.activate(dialog)
+            self.wait_active(DIALOG, "the dialog activated again")
+        else:
+            self.wait_active(DIALOG, "the error box closed")
+            self.help_for(DIALOG_HELP, "after the error box")
+
+        self.minimised_window_shown_again()
+        self.rolled_up_is_not_minimised()
+
+        d.key(self.clock, "alt+F4")
+        code = self.app.wait(10)
+        self.check(code == 0, "exit code %r" % code)
+
+
+def main():
+    wanted = os.environ.get("WEKKARY_WMS")
+    wms = wanted.split(",") if wanted else list(WINDOW_MANAGERS)
+    for wm in wms:
+        started = time.monotonic()
+        with Desktop(wm=wm) as d:
+            Case(d, wm).run()
+        print("%s: ok in %.1f s" % (wm, time.monotonic() - started))
+    print("ok")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
