@@ -10,7 +10,9 @@
 Every process (Xvfb, openbox, PulseAudio, parec, the program) is started here
 and stopped by its own process id when the context ends, also on failure.
 Options: Desktop(wm=False) for no window manager, Desktop(sound=True) for a
-PulseAudio null sink (d.start_recording() / d.stop_recording()), and
+PulseAudio null sink (d.start_recording() / d.stop_recording()),
+Desktop(bus=True) for a private session bus with the accessibility bus
+launched on it, as a desktop session has, and
 d.start(faketime="@2026-12-22 07:29:50") for a faked wall clock that
 d.set_faketime(...) steps at once.
 """
@@ -147,9 +149,10 @@ class App:
 
 
 class Desktop:
-    def __init__(self, wm=True, sound=False, screen="1280x1024x24"):
+    def __init__(self, wm=True, sound=False, screen="1280x1024x24", bus=False):
         self.wm = wm
         self.sound = sound
+        self.bus = bus
         self.screen = screen
         self.procs = []  # started processes, stopped in reverse order
         self.tmp = None
@@ -201,6 +204,8 @@ class Desktop:
             self._start_openbox()
         if self.sound:
             self._start_pulseaudio()
+        if self.bus:
+            self._start_session_bus()
 
     def _start_xvfb(self):
         read_fd, write_fd = os.pipe()
@@ -265,6 +270,33 @@ class Desktop:
         if not ok:
             raise RuntimeError("PulseAudio did not start")
         subprocess.run(["pactl", "set-default-sink", "nullsink"], env=self.env, capture_output=True)
+
+    def _start_session_bus(self):
+        """A session bus of our own (a copy of the system's session config
+        listening in our runtime dir), and the accessibility bus launched on
+        it at once, as a desktop session starts them. No screen reader runs."""
+        with open("/usr/share/dbus-1/session.conf") as f:
+            config = f.read()
+        socket = os.path.join(self.tmp, "session-bus")
+        config = re.sub(r"<listen>.*?</listen>", "<listen>unix:path=%s</listen>" % socket, config)
+        path = os.path.join(self.tmp, "session.conf")
+        with open(path, "w") as f:
+            f.write(config)
+        read_fd, write_fd = os.pipe()
+        self._spawn(["dbus-daemon", "--config-file=" + path, "--nofork", "--print-address=%d" % write_fd],
+                    pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            address = pipe.readline().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not report its address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        asked = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                 "org.a11y.Bus.GetAddress"]
+        if not wait_until(lambda: subprocess.run(asked, env=self.env, capture_output=True).returncode == 0, 10, 0.1):
+            raise RuntimeError("the accessibility bus did not start")
 
     def kill_pulseaudio(self):
         """The sound server dies at once (SIGKILL), as a crashed one does."""
