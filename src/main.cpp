@@ -17,6 +17,7 @@
 #include "SystemClock.h"
 #include "TerminationSignals.h"
 #include "TimerfdTimerService.h"
+#include "ToolkitDefaults.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     PrepareDisplayScaling();
+    ApplyToolkitDefaults();
     // The menu stays in the clock window: no global menu, so no session bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication qt(argc, argv);
