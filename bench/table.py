@@ -10,7 +10,8 @@
 Options: --bus runs every program with a private session bus and the
 accessibility bus launched on it (no screen reader); --quick is a short trial
 of the script; --env NAME=VALUE (repeatable) sets a variable for the clock
-only, to see what a toolkit setting changes; --no-sound leaves out the rows
+only, to see what a toolkit setting changes; --compare BINARY adds another
+build of the clock (say, of an earlier commit) to the rotation; --no-sound leaves out the rows
 that need the alarm dialog and the sound server; --json prints the figures
 as JSON after the table.
 
@@ -19,8 +20,9 @@ Rows, each measured on all programs in the same run, interleaved:
   the root window), median of LAUNCHES launches taken in turn;
 - idle rounds (ROUNDS per program, taken in turn, each started at another
   phase of the second): resident memory 5 s after exec, then over IDLE
-  seconds the wake-ups per second of all threads (voluntary and involuntary
-  context switches from /proc/PID/task/*/status, split by thread name), CPU
+  seconds the wake-ups per second of all threads (voluntary context switches
+  from /proc/PID/task/*/status: preemption on a busy machine is left out;
+  split by thread name), CPU
   time of the process and of the X server (/proc/.../schedstat, in ms per
   minute), and the X damage events on the clock window (bench/damage_probe):
   their delay after the change of the wall-clock second, and seconds skipped
@@ -76,22 +78,26 @@ def options():
     parser.add_argument("--no-sound", action="store_true")
     parser.add_argument("--json", action="store_true")
     parser.add_argument("--env", action="append", default=[])
+    parser.add_argument("--compare", metavar="BINARY", help="another build of the clock (e.g. an earlier commit), "
+                        "measured in the same rotation; the use and sound rows are for BUILD's clock only")
     return parser.parse_args()
 
 
 # -- /proc ------------------------------------------------------------------
 def threads(pid):
-    """{tid: (name, context switches, run time in ns)} of a process."""
+    """{tid: (name, voluntary context switches, run time in ns)} of a process."""
     result = {}
     for tid in os.listdir("/proc/%d/task" % pid):
         base = "/proc/%d/task/%s/" % (pid, tid)
         try:
             with open(base + "comm") as f:
-                name = f.read().strip()
+                name = "main" if tid == str(pid) else f.read().strip()
             switches = 0
             with open(base + "status") as f:
                 for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    # A thread that blocks and is woken again switches out
+                    # voluntarily; being preempted on a busy machine is no wake-up.
+                    if line.startswith("voluntary_ctxt_switches"):
                         switches += int(line.split()[1])
             with open(base + "schedstat") as f:
                 runtime = int(f.read().split()[0])
@@ -129,11 +135,14 @@ class Program:
         return d.start(program=self.argv[0], args=self.argv[1:], env=self.env)
 
 
-def programs(build, extra_env, base_env):
+def programs(build, extra_env, base_env, compare=None):
     clock_env = dict(base_env)
     clock_env.update(extra_env)
-    result = [Program("wekkary", [os.path.join(build, "wekkary")], CLOCK_TITLE, clock_env),
-              Program("minimal Qt clock", [os.path.join(build, "bench", "minimal_clock")], "MinimalClock", base_env)]
+    result = [Program("wekkary", [os.path.join(build, "wekkary")], CLOCK_TITLE, clock_env)]
+    if compare:
+        result.append(Program("compared clock", [os.path.abspath(compare)], CLOCK_TITLE, clock_env))
+    result.append(Program("minimal Qt clock", [os.path.join(build, "bench", "minimal_clock")], "MinimalClock",
+                          base_env))
     if os.path.exists("/usr/bin/xclock"):
         result.append(Program("xclock", ["/usr/bin/xclock", "-digital", "-update", "1", "-title", "XClock"],
                               "XClock", base_env))
@@ -455,7 +464,7 @@ def main():
     with Desktop(wm=False, bus=args.bus) as d:
         if not args.bus:
             base_env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(d.tmp, "no-bus")
-        progs = programs(build, extra, base_env)
+        progs = programs(build, extra, base_env, args.compare)
         launches = launch_times(d, progs, LAUNCHES)
         idle = idle_figures(d, build, progs, ROUNDS, IDLE)
     use, sound = None, None
