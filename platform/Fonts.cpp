@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -25,23 +26,54 @@ QFont Face(const LayoutFont& wanted) {
     return font;
 }
 
-// The pixel size of `font` whose line height comes nearest to `height`
-// (the smaller size on a tie). Line heights of hinted faces move in uneven steps.
-int PixelSizeForLineHeight(QFont font, int height) {
-    int best = 1;
-    int bestError = INT_MAX;
-    for (int size = 1; size <= 4 * height + 4; ++size) {
-        font.setPixelSize(size);
-        const int error = std::abs(QFontMetrics(font).height() - height);
-        if (error < bestError) {
-            best = size;
-            bestError = error;
-        }
-        if (QFontMetrics(font).height() > height)
-            break;
+int LineHeight(QFont font, int pixelSize) {
+    font.setPixelSize(pixelSize);
+    return QFontMetrics(font).height();
+}
+
+}  // namespace
+
+// Each size asked for makes a font engine (a fontconfig match and a FreeType
+// face), so the sizes are searched from an estimate instead of counted up
+// from 1; line heights never fall as the size grows, which makes the result
+// the same as the count.
+int PixelSizeForLineHeight(const QFont& font, int height) {
+    static QHash<QString, int> cache;
+    const QString key = font.key() + "/" + QString::number(height);
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return it.value();
+    const int limit = 4 * height + 4;
+    QHash<int, int> known;
+    auto line = [&](int size) {
+        auto it = known.constFind(size);
+        if (it == known.constEnd())
+            it = known.insert(size, LineHeight(font, size));
+        return it.value();
+    };
+    // The first size whose line is taller than wanted (or the last size tried).
+    const int probe = std::max(1, height);
+    int above = std::clamp(static_cast<int>(std::lround(double(height) * height / std::max(1, line(probe)))), 1,
+                           limit);
+    while (above > 1 && line(above - 1) > height)
+        --above;
+    while (above < limit && line(above) <= height)
+        ++above;
+    const bool noneAbove = line(above) <= height;
+    if (!noneAbove && above == 1) {
+        cache.insert(key, 1);
+        return 1;
     }
+    // The smallest size with the tallest line that still fits.
+    const int top = noneAbove ? above : above - 1;
+    int below = top;
+    while (below > 1 && line(below - 1) == line(top))
+        --below;
+    const int best = noneAbove || height - line(below) <= line(above) - height ? below : above;
+    cache.insert(key, best);
     return best;
 }
+
+namespace {
 
 // Line height per pixel of character height, measured large so that hinting
 // does not round it.

@@ -21,6 +21,10 @@ struct LayoutFont {
 // passed to Qt as they are.
 QString StandInFace(const QString& name);
 
+// The pixel size at which `font` has the line height nearest to `height`
+// (the smaller size on a tie).
+int PixelSizeForLineHeight(const QFont& font, int height);
+
 // The font to draw with, at `factor` times its design size (dpi / 96 for a
 // form's font, the layout scale for a control's own font).
 QFont MakeFont(const LayoutFont& wanted, double factor);

@@ -18,6 +18,7 @@
 #include "SystemClock.h"
 #include "TerminationSignals.h"
 #include "TimerfdTimerService.h"
+#include "ToolkitDefaults.h"
 #include "ToolkitStart.h"
 
 namespace {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", display.notice.c_str());
     if (const std::string note = PrepareDisplayScaling(); !note.empty())
         std::fprintf(stderr, "%s\n", note.c_str());
+    ApplyToolkitDefaults();
     // The menu stays in the clock window: no global menu, so no session bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     ToolkitStart toolkit(argc > 0 ? argv[0] : nullptr);

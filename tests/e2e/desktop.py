@@ -15,7 +15,9 @@ each with a private session bus, Desktop(sound=True) for a
 PulseAudio null sink (d.start_recording() / d.stop_recording()),
 Desktop(sound="pipewire") for the same on PipeWire (pipewire, wireplumber and
 pipewire-pulse on a session bus of their own), d.watch_plays() for the times
-the sound server is given a sound, and
+the sound server is given a sound,
+Desktop(bus=True) for a private session bus with the accessibility bus
+launched on it, as a desktop session has, and
 d.start(faketime="@2026-12-22 07:29:50") for a faked wall clock that
 d.set_faketime(...) steps at once, and d.start_accessibility_bus() for a
 private session bus with the AT-SPI bus on it, as a screen reader finds them.
@@ -198,13 +200,14 @@ class App:
 
 
 class Desktop:
-    def __init__(self, wm=True, sound=False, screen="1280x1024x24"):
+    def __init__(self, wm=True, sound=False, screen="1280x1024x24", bus=False):
         if wm is True:
             wm = "openbox"
         if wm and wm not in WINDOW_MANAGERS:
             raise ValueError("unknown window manager %r" % wm)
         self.wm = wm
         self.sound = sound
+        self.bus = bus
         self.screen = screen
         self.procs = []  # started processes, stopped in reverse order
         self.tmp = None
@@ -266,6 +269,8 @@ class Desktop:
             self._start_pipewire()
         elif self.sound:
             self._start_pulseaudio()
+        if self.bus:
+            self.start_accessibility_bus()
 
     def _start_xvfb(self):
         read_fd, write_fd = os.pipe()

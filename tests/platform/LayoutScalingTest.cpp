@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QProcess>
+#include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,35 @@ TEST(Fonts, StandInFacesAndTheSystemFontHeight) {
     EXPECT_TRUE(serif.bold());
     EXPECT_DOUBLE_EQ(TextHeight({"MS Sans Serif", -11}, 1.0), 13.0);
     EXPECT_DOUBLE_EQ(TextHeight({"MS Sans Serif", -11}, 1.5), 19.5);
+}
+
+// The size search against counting every size up from 1, over faces, styles
+// and heights from tiny to large, where hinted line heights step unevenly.
+TEST(Fonts, PixelSizeForLineHeightIsTheNearestCountedUpFromOne) {
+    auto counted = [](QFont font, int height) {
+        int best = 1;
+        int bestError = INT_MAX;
+        for (int size = 1; size <= 4 * height + 4; ++size) {
+            font.setPixelSize(size);
+            const int line = QFontMetrics(font).height();
+            if (std::abs(line - height) < bestError) {
+                best = size;
+                bestError = std::abs(line - height);
+            }
+            if (line > height)
+                break;
+        }
+        return best;
+    };
+    for (const char* family : {"Liberation Sans", "Liberation Serif", "Liberation Mono"}) {
+        for (const bool bold : {false, true}) {
+            QFont font(family);
+            font.setBold(bold);
+            for (int height = 1; height <= 64; ++height)
+                EXPECT_EQ(PixelSizeForLineHeight(font, height), counted(font, height))
+                    << family << (bold ? " bold " : " ") << height;
+        }
+    }
 }
 
 struct Scaled {
