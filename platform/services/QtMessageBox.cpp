@@ -3,8 +3,11 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QWindow>
 #include <memory>
@@ -92,6 +95,15 @@ int QtMessageBox::MessageBox(QWidget* owner, const QString& text, const QString&
             box.windowHandle()->setTransientParent(root.get());
         }
     }
+    // The window active before the box goes just under it before it closes:
+    // a window manager that focuses the topmost window when the box goes
+    // (xfwm4, after a click raised another window of the program) then hands
+    // the focus back to that window, not to the one clicked last.
+    QPointer<QWidget> before = QApplication::activeWindow();
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [before] {
+        if (before && before->isVisible())
+            before->raise();
+    });
     box.exec();
     return kIdOk;
 }

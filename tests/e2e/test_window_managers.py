@@ -244,20 +244,10 @@ class Case:
         d.key(boxes[0], "Return")
         self.check(wait_until(lambda: not [b for b in d.find_windows("Wekkary") if d.is_viewable(b)], 5),
                    "Enter did not close the box: the keys went elsewhere")
-        if self.wm == "xfwm4":
-            # xfwm4 keeps the click's window in mind and, in about one run in
-            # two, activates the clock window when the box goes, ignoring the
-            # program's request for the dialog. Whichever it shows active, the
-            # keys go there: F1 asks for that window's help.
-            time.sleep(1.0)
-            active = self.active_name()
-            self.check(active in ("Dovrenix", DIALOG), "after the box, %r is active" % active)
-            self.help_for(CLOCK_HELP if active == "Dovrenix" else DIALOG_HELP, "after the error box")
-            d.activate(dialog)
-            self.wait_active(DIALOG, "the dialog activated again")
-        else:
-            self.wait_active(DIALOG, "the error box closed")
-            self.help_for(DIALOG_HELP, "after the error box")
+        # (xfwm4 hands the focus to the topmost window of the program when
+        # the box goes; the click raised the clock window above the dialog.)
+        self.wait_active(DIALOG, "the error box closed")
+        self.help_for(DIALOG_HELP, "after the error box")
 
         self.minimised_window_shown_again()
         self.rolled_up_is_not_minimised()
