@@ -302,15 +302,15 @@ class Desktop:
             raise RuntimeError("%s did not start" % self.wm)
         self._wait_until_wm_manages()
 
-    def _start_session_bus(self):
-        """A private session bus for the window manager, listening in the test's
-        runtime folder; its address."""
-        path = os.path.join(self.env["XDG_RUNTIME_DIR"], "wm-bus")
+    def _start_session_bus(self, path=None, env=None, what="the session bus"):
+        """A private session bus listening at path (by default the window
+        manager's, in the test's runtime folder); its address."""
+        path = path or os.path.join(self.env["XDG_RUNTIME_DIR"], "wm-bus")
         address = "unix:path=" + path
         self._spawn(["dbus-daemon", "--session", "--address=" + address, "--nofork", "--nopidfile"],
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_until(lambda: os.path.exists(path), 10):
-            raise RuntimeError("the session bus did not start")
+            raise RuntimeError("%s did not start" % what)
         return address
 
     def _wait_until_wm_manages(self):
@@ -442,10 +442,7 @@ class Desktop:
         bus = os.path.join(runtime, "bus")
         server_env = dict(self.env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + bus)
         quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
-        self._spawn(["dbus-daemon", "--session", "--address=unix:path=" + bus, "--nofork", "--nopidfile"],
-                    env=server_env, **quiet)
-        if not wait_until(lambda: os.path.exists(bus), 10):
-            raise RuntimeError("the session bus for PipeWire did not start")
+        self._start_session_bus(bus, server_env, "the session bus for PipeWire")
         self._spawn(["pipewire"], env=server_env, **quiet)
         if not wait_until(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")), 10):
             raise RuntimeError("PipeWire did not start")
