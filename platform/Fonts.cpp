@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kSystemTextHeight = 16;         // "System" at 96 dpi
 constexpr double kSansSerifLineRatio = 13.0 / 11.0;  // "MS Sans Serif": text height per character height
+constexpr double kTypicalLineRatio = 1.15;           // line height per pixel size of common sans faces
 
 bool IsSystem(const QString& name) { return name.compare("System", Qt::CaseInsensitive) == 0; }
 bool IsSansSerif(const QString& name) { return name.compare("MS Sans Serif", Qt::CaseInsensitive) == 0; }
@@ -50,10 +51,10 @@ int PixelSizeForLineHeight(const QFont& font, int height) {
             it = known.insert(size, LineHeight(font, size));
         return it.value();
     };
-    // The first size whose line is taller than wanted (or the last size tried).
-    const int probe = std::max(1, height);
-    int above = std::clamp(static_cast<int>(std::lround(double(height) * height / std::max(1, line(probe)))), 1,
-                           limit);
+    // The first size whose line is taller than wanted (or the last size tried),
+    // walked to from a guess at a typical face's line ratio: measuring a size
+    // just to make the guess would cost one more engine, often two more steps.
+    int above = std::clamp(static_cast<int>(std::lround(height / kTypicalLineRatio)), 1, limit);
     while (above > 1 && line(above - 1) > height)
         --above;
     while (above < limit && line(above) <= height)
