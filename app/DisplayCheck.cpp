@@ -27,15 +27,13 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-std::string XDisplayProblem(const std::string& display) {
+DisplayChoice OnX(const std::string& display) {
     if (display.empty())
-        return "wekkary: cannot open the display: DISPLAY is not set (no graphical session)";
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (failed)
-        return "wekkary: cannot open the display " + display;
-    return {};
+        return {"wekkary: cannot open the display: DISPLAY is not set (no graphical session)", {}, {}};
+    std::shared_ptr<xcb_connection_t> connection(xcb_connect(display.c_str(), nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()) != 0)
+        return {"wekkary: cannot open the display " + display, {}, {}};
+    return {{}, {}, std::move(connection)};
 }
 
 // The compositor's socket: WAYLAND_DISPLAY (default wayland-0), relative to
@@ -64,11 +62,12 @@ DisplayChoice OnWayland(const std::string& named) {
         return {"wekkary: cannot open the display: " + why +
                     "Qt's Wayland plugin is not installed (install the qt6-wayland package, or start the "
                     "program with an X display)",
+                {},
                 {}};
     }
     if (std::string problem = WaylandProblem(); !problem.empty())
-        return {problem, {}};
-    return {{}, WaylandNotice};
+        return {problem, {}, {}};
+    return {{}, WaylandNotice, {}};
 }
 
 }  // namespace
@@ -93,7 +92,7 @@ DisplayChoice CheckNamed(const std::string& named, const std::string& display) {
         return {};
     if (StartsWith(named, "wayland"))
         return OnWayland(named);
-    return {XDisplayProblem(display), {}};
+    return OnX(display);
 }
 
 // A list ("wayland;xcb") is tried in order, as Qt does: the first that can
@@ -131,7 +130,7 @@ DisplayChoice ChooseDisplay() {
         return choice;
     }
     // X, also in a Wayland session with XWayland: Qt would prefer Wayland there.
-    DisplayChoice choice{XDisplayProblem(display), {}};
+    DisplayChoice choice = OnX(display);
     if (choice.problem.empty())
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     return choice;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+struct xcb_connection_t;
 
 // Which windowing system to run on, chosen and checked before Qt starts (Qt
 // aborts without one):
@@ -12,6 +15,10 @@
 struct DisplayChoice {
     std::string problem;  // when not empty, the one line to print before exit 1
     std::string notice;   // when not empty, one line to print before going on
+    // The checking connection to the X display, to be let go once Qt has its
+    // own: were it the server's only client, closing it first would make the
+    // server reset, and Qt's connection would wait for that (about 30 ms).
+    std::shared_ptr<xcb_connection_t> held;
 };
 
 // Sets QT_QPA_PLATFORM to the platform chosen when none was named.

@@ -43,7 +43,7 @@ private:
 
 int main(int argc, char** argv) {
     // Qt aborts without a display; say so in one line instead.
-    const DisplayChoice display = ChooseDisplay();
+    DisplayChoice display = ChooseDisplay();
     if (!display.problem.empty()) {
         std::fprintf(stderr, "%s\n", display.problem.c_str());
         return 1;
@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     ToolkitStart toolkit(argc > 0 ? argv[0] : nullptr);
     QApplication qt(toolkit.Argc(), toolkit.Argv());
     toolkit.Started();
+    display.held.reset();
     // What the program's own components are, for a screen reader.
     InstallAccessibleFactory();
     // A session logout is never refused or delayed.
