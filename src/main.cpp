@@ -20,6 +20,7 @@
 #include "TimerfdTimerService.h"
 #include "ToolkitDefaults.h"
 #include "ToolkitStart.h"
+#include "ToolkitStyle.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     toolkit.Started();
     // What the program's own components are, for a screen reader.
     InstallAccessibleFactory();
+    // Before the first window: no image-format plugin is loaded for an arrow
+    // the menu bar shows only when it does not fit.
+    QApplication::setStyle(new ToolkitStyle);
     // A session logout is never refused or delayed.
     QObject::connect(&qt, &QGuiApplication::commitDataRequest, [](QSessionManager&) {});
 
