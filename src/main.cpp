@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QSessionManager>
+#include <malloc.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "AccessibleFactory.h"
 #include "Application.h"
@@ -40,9 +44,19 @@ private:
     IMessageBox& inner_;
 };
 
+// One malloc arena for every thread, unless the user chose: the sound and help
+// threads come and go, and arenas of their own keep what they freed resident.
+void UseOneMallocArena() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max")))
+        return;
+    mallopt(M_ARENA_MAX, 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseOneMallocArena();
     // Qt aborts without a display; say so in one line instead.
     const DisplayChoice display = ChooseDisplay();
     if (!display.problem.empty()) {
