@@ -132,7 +132,7 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void HelpWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    // Qt Help reads its models on threads of Qt's pool, which keeps them idle
+    // The help session leaves threads in Qt's pool, which keeps them idle
     // for half a minute; a pool still at work is left as it is. A window
     // shown again meanwhile keeps everything.
     QTimer::singleShot(0, this, [this] {
