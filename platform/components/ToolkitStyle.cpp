@@ -50,7 +50,8 @@ private:
 }  // namespace
 
 QIcon ToolkitStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
-    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton &&
+        icon != SP_LineEditClearButton)
         return QProxyStyle::standardIcon(icon, option, widget);
     const Qt::LayoutDirection direction = option   ? option->direction
                                           : widget ? widget->layoutDirection()
