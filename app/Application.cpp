@@ -1,8 +1,8 @@
 #include "Application.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "Form.h"
 #include "Guard.h"
 #include "IMessageBox.h"
+#include "PngResource.h"
 #include "TimeText.h"
 #include "UserInputFilter.h"
 #include "X11ActivationFilter.h"
@@ -35,11 +36,13 @@ private:
     int& count_;
 };
 
+// Read with the built-in PNG reader: QIcon::addFile would ask every
+// image-format plugin first, loading them all.
 QIcon LoadApplicationIcon() {
     QIcon icon;
     for (const char* path : {":/icon/mainicon-32.png", ":/icon/mainicon-16.png"}) {
-        if (QFile::exists(QString::fromLatin1(path)))
-            icon.addFile(QString::fromLatin1(path));
+        if (const QImage image = LoadPngResource(QString::fromLatin1(path)); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

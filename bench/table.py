@@ -27,8 +27,8 @@ Rows, each measured on all programs in the same run, interleaved:
   minute), and the X damage events on the clock window (bench/damage_probe):
   their delay after the change of the wall-clock second, and seconds skipped
   or repainted twice. Medians over the rounds; delays are over all repaints;
-- after use (the clock only, on a desktop with openbox and a PulseAudio null
-  sink): an alarm set in the dialog rings, Help > Contents is opened
+- after use (the clock, and the compared clock, on a desktop with openbox and
+  a PulseAudio null sink): an alarm set in the dialog rings, Help > Contents is opened
   and closed, the dialog is used again; resident memory then, against 5 s;
 - first sound: RINGS starts of the clock, each with an alarm a few seconds
   ahead typed into the dialog; the delay from the start of the alarm second
@@ -79,7 +79,7 @@ def options():
     parser.add_argument("--json", action="store_true")
     parser.add_argument("--env", action="append", default=[])
     parser.add_argument("--compare", metavar="BINARY", help="another build of the clock (e.g. an earlier commit), "
-                        "measured in the same rotation; the use and sound rows are for BUILD's clock only")
+                        "measured in the same rotation; the first-sound row is for BUILD's clock only")
     return parser.parse_args()
 
 
@@ -428,10 +428,10 @@ def print_table(progs, launches, idle, use, sound, bus):
     for r in rows[-1:]:
         r[1:] = [fmt(idle[n]["rss_kib"] / 1024, "%.1f") for n in names]
     if use:
-        rows.append(["resident after ring / help / dialog, MB",
-                     "%.1f / %.1f / %.1f (5 s: %.1f)" % (use["after_ring_kib"] / 1024, use["after_help_kib"] / 1024,
-                                                      use["after_use_kib"] / 1024, use["rss_5s_kib"] / 1024)]
-                    + ["-"] * (len(names) - 1))
+        rows.append(["resident after ring / help / dialog, MB"] +
+                    ["%.1f / %.1f / %.1f (5 s: %.1f)" % (use[n]["after_ring_kib"] / 1024, use[n]["after_help_kib"] / 1024,
+                                                      use[n]["after_use_kib"] / 1024, use[n]["rss_5s_kib"] / 1024)
+                     if n in use else "-" for n in names])
     if sound:
         heard, chain = sound["delays"], sound["recorder"]
         if heard and chain:
@@ -470,12 +470,12 @@ def main():
     use, sound = None, None
     if not args.no_sound:
         with Desktop(wm=True, sound=True, bus=args.bus) as d:
-            clock = programs(build, extra, base_env)[0]
+            clocks = [p for p in programs(build, extra, base_env, args.compare) if p.title == CLOCK_TITLE]
             recorder = Recorder(d)
             chain = recorder_latency(d, recorder, RINGS)
-            delays = first_sounds(d, recorder, clock, RINGS)
+            delays = first_sounds(d, recorder, clocks[0], RINGS)
             sound = {"delays": delays, "recorder": chain, "rings": RINGS}
-            use = after_use(d, recorder, clock)
+            use = {p.name: after_use(d, recorder, p) for p in clocks}
     print_table(progs, launches, idle, use, sound, args.bus)
     if args.json:
         print(json.dumps({"launches": launches, "idle": idle, "use": use, "sound": sound}, indent=1))

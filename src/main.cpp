@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QSessionManager>
+#include <malloc.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "AccessibleFactory.h"
 #include "Application.h"
@@ -20,6 +24,7 @@
 #include "TimerfdTimerService.h"
 #include "ToolkitDefaults.h"
 #include "ToolkitStart.h"
+#include "ToolkitStyle.h"
 
 namespace {
 
@@ -39,9 +44,19 @@ private:
     IMessageBox& inner_;
 };
 
+// One malloc arena for every thread, unless the user chose: the sound and help
+// threads come and go, and arenas of their own keep what they freed resident.
+void UseOneMallocArena() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max")))
+        return;
+    mallopt(M_ARENA_MAX, 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseOneMallocArena();
     // Qt aborts without a display; say so in one line instead.
     DisplayChoice display = ChooseDisplay();
     if (!display.problem.empty()) {
@@ -61,6 +76,9 @@ int main(int argc, char** argv) {
     display.held.reset();
     // What the program's own components are, for a screen reader.
     InstallAccessibleFactory();
+    // Before the first window: no image-format plugin is loaded for an arrow
+    // the menu bar shows only when it does not fit.
+    QApplication::setStyle(new ToolkitStyle);
     // A session logout is never refused or delayed.
     QObject::connect(&qt, &QGuiApplication::commitDataRequest, [](QSessionManager&) {});
 

@@ -1,6 +1,7 @@
 #include "CanberraSound.h"
 
 #include <canberra.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <mutex>
@@ -50,6 +51,7 @@ public:
             if (s_.stopping)
                 break;
             PlayRing(lock);
+            CloseWhenIdle(lock);
         }
         // Ends with the connection, unless that is stuck in the library; the
         // object's destructor does not wait for a stuck one.
@@ -78,6 +80,25 @@ private:
                 PlayFallback(lock);
             s_.wake.wait_for(lock, s_.pacing.Gap, [this] { return s_.stopping; });
         }
+    }
+
+    // Between rings the connection is closed once no request has come for a
+    // while, and the memory its threads took is handed back to the system. A
+    // connection that does not close counts as stuck.
+    void CloseWhenIdle(std::unique_lock<std::mutex>& lock) {
+        if (!connection_ ||
+            s_.wake.wait_for(lock, s_.pacing.KeepConnection, [this] { return s_.stopping || s_.pending > 0; }))
+            return;
+        const std::shared_ptr<CanberraConnection> closing = connection_;
+        stuck_.push_back(closing);
+        DropConnection();
+        if (!s_.wake.wait_for(lock, s_.pacing.SafetyTimeout,
+                              [&] { return closing->Closed() || s_.stopping || s_.pending > 0; }) ||
+            !closing->Closed())
+            return;
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
     }
 
     // Plays "bell" and waits for the sound to end. False when libcanberra

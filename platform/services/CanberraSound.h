@@ -21,8 +21,11 @@
 // the shortest time the server took to report a play finished): the server's
 // report may come seconds after the sound, and so only cuts the wait short,
 // so that the ring's pace does not depend on the server's latency.
-// The connection is made at the first request and kept; libcanberra itself is
-// loaded then. When there is no libcanberra, no sound server or no "bell"
+// The connection is made at the first request of a ring and closed once no
+// request has come for KeepConnection after the ring (the sound server's
+// client thread, its shared memory and the heap they took are given back; the
+// next ring connects again); libcanberra itself is loaded at the first ring
+// and kept. When there is no libcanberra, no sound server or no "bell"
 // sound, the system refuses a thread, or the server stops answering (a call
 // that does not return, or a play whose end is not reported, within the
 // safety timeout: such plays count as not heard), the rest of that ring uses
@@ -36,6 +39,7 @@ public:
         std::chrono::milliseconds Gap{100};              // silence between two sounds
         std::chrono::milliseconds FallbackLength{100};   // the X bell reports no end
         std::chrono::milliseconds SafetyTimeout{3000};   // a call or completion that never comes
+        std::chrono::milliseconds KeepConnection{2000};  // after a ring, until the connection is closed
         std::size_t MaxPending = 1000;                   // further requests are dropped
     };
 

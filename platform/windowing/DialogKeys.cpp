@@ -62,9 +62,8 @@ Decision DecideAltCharacter(const DialogKeys::Press& press, const std::vector<Co
 }  // namespace
 
 Decision DialogKeys::Decide(const Press& press, const std::vector<Control>& controls,
-                            std::optional<std::size_t> focused, bool menuWindowAvailable) {
-    if (focused && *focused >= controls.size())
-        focused.reset();
+                            std::optional<std::size_t> given, bool menuWindowAvailable) {
+    const std::optional<std::size_t> focused = given && *given < controls.size() ? given : std::nullopt;
     const bool onButton = focused && IsButton(controls[*focused]);
     const Modifiers& m = press.modifiers;
 

@@ -43,6 +43,14 @@ def check_window(d, app):
     return wid
 
 
+def check_no_image_plugins(app):
+    """The window icon and the menu bar are made with the PNG reader built into
+    Qt: asking the image-format plugins would load every one of them."""
+    with open("/proc/%d/maps" % app.pid) as maps:
+        plugins = sorted({os.path.basename(line.split()[-1]) for line in maps if "/imageformats/" in line})
+    check(not plugins, "image-format plugins loaded at start: %s" % ", ".join(plugins))
+
+
 def check_seconds(ticks, fmt):
     seconds = [t["ms"] // 1000 for t in ticks]
     for t in ticks:
@@ -63,6 +71,7 @@ def main():
         with Desktop() as d:
             app = d.start(env=dict(locale, WEKKARY_TEST_PRINT_TICKS="1", TZ=ZONE))
             check_window(d, app)
+            check_no_image_plugins(app)
             watch = WATCH_SECONDS if index == 0 else 3
             start = len(app.ticks())
             time.sleep(watch + 0.5)

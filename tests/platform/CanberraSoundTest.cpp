@@ -235,6 +235,14 @@ public:
             plays += line.find("'new' on sink-input") != std::string::npos;
         return plays;
     }
+    // How many clients have left the server since Subscribe().
+    std::size_t ClientsGone() const {
+        std::ifstream in(events_);
+        std::size_t gone = 0;
+        for (std::string line; std::getline(in, line);)
+            gone += line.find("'remove' on client") != std::string::npos;
+        return gone;
+    }
     // Adds a null sink, the one recorded, and makes it the default: the
     // sounds played from then on end.
     bool Recover() {
@@ -404,6 +412,31 @@ TEST(CanberraSoundTest, TriesLibcanberraAgainAtTheNextRing) {
     Request(sound, 3);
     EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
     EXPECT_EQ(fallback.Count(), 3u);
+}
+
+TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain) {
+    TempDir dir;
+    PulseServer server(dir);
+    EnvGuard env;
+    server.Use(env);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.StartRecording());
+    ASSERT_TRUE(server.Subscribe());
+    FallbackRecord fallback;
+    CanberraSound::Pacing pacing;
+    pacing.KeepConnection = milliseconds(500);
+    CanberraSound sound(fallback.Bell(), pacing);
+    // The probing clients of Subscribe() have gone by then.
+    WaitFor([] { return false; }, milliseconds(500));
+    const std::size_t gone = server.ClientsGone();
+
+    Request(sound, 3);
+    ASSERT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
+    EXPECT_TRUE(WaitFor([&] { return server.ClientsGone() > gone; }, milliseconds(10000)))
+        << "the sound server's client stayed connected after the ring";
+    Request(sound, 3);
+    EXPECT_EQ(HeardOnsets(server, 6, milliseconds(10000)).size(), 6u);
+    EXPECT_EQ(fallback.Count(), 0u);
 }
 
 TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {

@@ -244,6 +244,26 @@ TEST_F(QtHelpEngineTest, ClosingTheHelpWindowDoesNotEndTheProgram) {
     EXPECT_TRUE(Window().isVisible());
 }
 
+TEST_F(QtHelpEngineTest, AClosedHelpWindowGivesUpItsBackingStoreAndKeepsWhatItShows) {
+    ASSERT_TRUE(PartialKey("alarm"));
+    HelpWindow* window = &Window();
+    const QSize size = window->size();
+    ASSERT_NE(window->backingStore(), nullptr);
+    window->close();
+    // The release is queued behind the close.
+    EXPECT_TRUE(WaitFor([&] { return window->backingStore() == nullptr; }))
+        << "the closed help window keeps its backing store";
+
+    ASSERT_TRUE(Context(4));
+    EXPECT_EQ(&Window(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(window->backingStore(), nullptr);
+    EXPECT_EQ(window->size(), size);
+    EXPECT_EQ(TopicTitle(), "The About box");
+    EXPECT_EQ(window->FilterLine().text(), "alarm");
+    EXPECT_EQ(window->Tabs().currentWidget(), window->FilterLine().parentWidget());
+}
+
 // A folder holding a broken help file, and the message each gives.
 TEST(QtHelpEngineFaultsTest, MissingOrBrokenHelpFilesAreReportedAndRefused) {
     const QString built = BuiltHelpFolder();
