@@ -59,10 +59,40 @@ void TLabel::SetCaption(const QString& caption) {
     if (caption == caption_)
         return;
     const auto before = ShownTextForReader();
+    const DrawnText drawnBefore = Drawn(caption_, showAccelChar_);
+    const QSize sizeBefore = size();
     caption_ = caption;
     AdjustBounds();
-    update();
+    RepaintChangedText(drawnBefore, sizeBefore);
     TellShownTextChanged(before);
+}
+
+void TLabel::RepaintChangedText(const DrawnText& before, const QSize& sizeBefore) {
+    const DrawnText drawn = Drawn(caption_, showAccelChar_);
+    const int left = TextLeft(drawn.text);
+    // Only a single line that keeps its place and has no underline is compared
+    // glyph by glyph; anything else is repainted whole.
+    const bool inPlace = !wordWrap_ && size() == sizeBefore && layoutDirection() == Qt::LeftToRight &&
+                         before.underlined.isEmpty() && drawn.underlined.isEmpty() && TextLeft(before.text) == left;
+    if (!inPlace) {
+        ink_.reset();
+        update();
+        return;
+    }
+    const LineInk inkBefore = ink_ ? *ink_ : LineInk(before.text, font(), this);
+    ink_ = LineInk(drawn.text, font(), this);
+    const QRect changed = inkBefore.ChangedBox(*ink_).translated(left, QFontMetrics(font()).ascent()) & rect();
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+int TLabel::TextLeft(const QString& drawn) const {
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(drawn);
+    if (alignment_ == TAlignment::taCenter)
+        return (width() - textWidth) / 2;
+    if (alignment_ == TAlignment::taRightJustify)
+        return width() - textWidth;
+    return 0;
 }
 
 std::optional<QString> TLabel::ShownTextForReader() const {
@@ -101,6 +131,7 @@ void TLabel::SetWordWrap(bool wordWrap) {
     if (wordWrap == wordWrap_)
         return;
     wordWrap_ = wordWrap;
+    ink_.reset();
     AdjustBounds();
     update();
 }
@@ -110,6 +141,7 @@ void TLabel::SetShowAccelChar(bool show) {
         return;
     const auto before = ShownTextForReader();
     showAccelChar_ = show;
+    ink_.reset();
     AdjustBounds();
     update();
     TellShownTextChanged(before);
@@ -126,6 +158,7 @@ void TLabel::SetTransparent(bool transparent) {
 void TLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        ink_.reset();
         AdjustBounds();
         update();
     }
@@ -160,12 +193,7 @@ void TLabel::paintEvent(QPaintEvent*) {
         return;
     }
     const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(drawn.text);
-    int x = 0;
-    if (alignment_ == TAlignment::taCenter)
-        x = (width() - textWidth) / 2;
-    else if (alignment_ == TAlignment::taRightJustify)
-        x = width() - textWidth;
+    const int x = TextLeft(drawn.text);
     const int baseline = metrics.ascent();
     painter.drawText(QPoint(x, baseline), drawn.text);
     for (int index : drawn.underlined) {
