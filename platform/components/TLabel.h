@@ -58,9 +58,11 @@ protected:
 
 private:
     void AdjustBounds();
-    void RepaintChangedText(const DrawnText& before, const QSize& sizeBefore);
-    // Where a line of drawn text starts, from the alignment.
-    int TextLeft(const QString& drawn) const;
+    void RepaintChangedText(const DrawnText& before, int leftBefore, const QSize& sizeBefore);
+    // The width of the drawn text on one line, measured once per text and font.
+    int DrawnWidth() const;
+    // Where that line starts, from the alignment.
+    int TextLeft() const;
     // The shown text while a screen reader is active, else nothing.
     std::optional<QString> ShownTextForReader() const;
     void TellShownTextChanged(const std::optional<QString>& before);
@@ -75,6 +77,7 @@ private:
     // The glyphs of the shown text as last laid out on one line, kept for the
     // next change of text; none after anything else that moves them.
     std::optional<LineInk> ink_;
+    mutable std::optional<int> drawnWidth_;
 };
 
 // Adds the kind "TLabel" to the layout loader. "FocusControl" names a control
