@@ -59,10 +59,48 @@ void TLabel::SetCaption(const QString& caption) {
     if (caption == caption_)
         return;
     const auto before = ShownTextForReader();
+    const DrawnText drawnBefore = Drawn(caption_, showAccelChar_);
+    const int leftBefore = TextLeft();
+    const QSize sizeBefore = size();
     caption_ = caption;
+    drawnWidth_.reset();
     AdjustBounds();
-    update();
+    RepaintChangedText(drawnBefore, leftBefore, sizeBefore);
     TellShownTextChanged(before);
+}
+
+void TLabel::RepaintChangedText(const DrawnText& before, int leftBefore, const QSize& sizeBefore) {
+    const DrawnText drawn = Drawn(caption_, showAccelChar_);
+    const int left = TextLeft();
+    // Only a single line that keeps its place and has no underline is compared
+    // glyph by glyph; anything else is repainted whole.
+    const bool inPlace = !wordWrap_ && size() == sizeBefore && layoutDirection() == Qt::LeftToRight &&
+                         before.underlined.isEmpty() && drawn.underlined.isEmpty() && leftBefore == left;
+    if (!inPlace) {
+        ink_.reset();
+        update();
+        return;
+    }
+    const LineInk inkBefore = ink_ ? *ink_ : LineInk(before.text, font(), this);
+    ink_ = LineInk(drawn.text, font(), this);
+    const QRect changed = inkBefore.ChangedBox(*ink_).translated(left, QFontMetrics(font()).ascent()) & rect();
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+int TLabel::DrawnWidth() const {
+    if (!drawnWidth_)
+        drawnWidth_ = QFontMetrics(font()).horizontalAdvance(Drawn(caption_, showAccelChar_).text);
+    return *drawnWidth_;
+}
+
+int TLabel::TextLeft() const {
+    const int textWidth = DrawnWidth();
+    if (alignment_ == TAlignment::taCenter)
+        return (width() - textWidth) / 2;
+    if (alignment_ == TAlignment::taRightJustify)
+        return width() - textWidth;
+    return 0;
 }
 
 std::optional<QString> TLabel::ShownTextForReader() const {
@@ -101,6 +139,7 @@ void TLabel::SetWordWrap(bool wordWrap) {
     if (wordWrap == wordWrap_)
         return;
     wordWrap_ = wordWrap;
+    ink_.reset();
     AdjustBounds();
     update();
 }
@@ -110,6 +149,8 @@ void TLabel::SetShowAccelChar(bool show) {
         return;
     const auto before = ShownTextForReader();
     showAccelChar_ = show;
+    drawnWidth_.reset();
+    ink_.reset();
     AdjustBounds();
     update();
     TellShownTextChanged(before);
@@ -126,6 +167,8 @@ void TLabel::SetTransparent(bool transparent) {
 void TLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        drawnWidth_.reset();
+        ink_.reset();
         AdjustBounds();
         update();
     }
@@ -135,14 +178,14 @@ void TLabel::AdjustBounds() {
     if (!autoSize_)
         return;
     const QFontMetrics metrics(font());
-    const QString text = Measured(Drawn(caption_, showAccelChar_).text);
+    const QString drawn = Drawn(caption_, showAccelChar_).text;
     if (wordWrap_) {
         const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, width()), kUnbounded),
-                                                  Qt::TextWordWrap | HorizontalFlag(alignment_), text);
+                                                  Qt::TextWordWrap | HorizontalFlag(alignment_), Measured(drawn));
         resize(width(), bounds.height());
         return;
     }
-    resize(metrics.horizontalAdvance(text), metrics.height());
+    resize(drawn.isEmpty() ? metrics.horizontalAdvance(Measured(drawn)) : DrawnWidth(), metrics.height());
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
@@ -160,12 +203,7 @@ void TLabel::paintEvent(QPaintEvent*) {
         return;
     }
     const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(drawn.text);
-    int x = 0;
-    if (alignment_ == TAlignment::taCenter)
-        x = (width() - textWidth) / 2;
-    else if (alignment_ == TAlignment::taRightJustify)
-        x = width() - textWidth;
+    const int x = TextLeft();
     const int baseline = metrics.ascent();
     painter.drawText(QPoint(x, baseline), drawn.text);
     for (int index : drawn.underlined) {

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "LineInk.h"
+
 class ComponentRegistry;
 
 enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
@@ -14,7 +16,9 @@ enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
 // the character after it, "&&" draws one "&" (when ShowAccelChar is on). With
 // AutoSize the label takes the size of its text and keeps its left and top; an
 // empty text or a lone "&" is measured as one blank. Opaque unless Transparent.
-// Setting the text it already holds changes and repaints nothing. A label may
+// Setting the text it already holds changes and repaints nothing; a new text
+// on one line in the same place repaints only the box of the glyphs that
+// differ (a clock's last digits), which looks the same as a whole repaint. A label may
 // name a focus control (the field it stands for): to a screen reader it is that
 // control's label. A change of the shown text is told to the accessibility
 // layer, and only while a reader is active.
@@ -54,6 +58,11 @@ protected:
 
 private:
     void AdjustBounds();
+    void RepaintChangedText(const DrawnText& before, int leftBefore, const QSize& sizeBefore);
+    // The width of the drawn text on one line, measured once per text and font.
+    int DrawnWidth() const;
+    // Where that line starts, from the alignment.
+    int TextLeft() const;
     // The shown text while a screen reader is active, else nothing.
     std::optional<QString> ShownTextForReader() const;
     void TellShownTextChanged(const std::optional<QString>& before);
@@ -65,6 +74,10 @@ private:
     bool showAccelChar_ = true;
     bool transparent_ = false;
     QPointer<QWidget> focusControl_;
+    // The glyphs of the shown text as last laid out on one line, kept for the
+    // next change of text; none after anything else that moves them.
+    std::optional<LineInk> ink_;
+    mutable std::optional<int> drawnWidth_;
 };
 
 // Adds the kind "TLabel" to the layout loader. "FocusControl" names a control

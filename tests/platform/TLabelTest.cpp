@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include "FakeTimerService.h"
@@ -9,19 +12,31 @@
 
 namespace {
 
-// Counts the paint events a widget receives.
+// Counts the paint events a widget receives and gathers the region they paint.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
     int count = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++count;
+            painted |= static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
+
+// What the window shows of a widget once the pending repaints are done: its
+// part of the window's backing store, as the repaints so far have left it.
+QImage Shown(QWidget& widget) {
+    QApplication::processEvents();
+    QWidget* window = widget.window();
+    const QRect area(widget.mapTo(window, QPoint(0, 0)), widget.size());
+    return window->screen()->grabWindow(window->winId()).toImage().copy(area);
+}
 
 struct ClockWindow {
     FakeTimerService timers;
@@ -90,6 +105,52 @@ TEST(TLabel, SameTextChangesAndRepaintsNothing) {
     window.label.SetCaption("10:11:13");
     QApplication::processEvents();
     EXPECT_GE(paints.count, 1) << "a new text is repainted";
+}
+
+TEST(TLabel, NewTextRepaintsTheChangedGlyphsOnlyAndLooksAsAWholeRepaint) {
+    ClockWindow window;
+    // A left-aligned italic label of fixed size: its glyphs overhang their
+    // neighbours, pairs are kerned, and a change may move the glyphs after it.
+    TLabel italic(window.form->ClientArea());
+    QFont italicFont = window.label.font();
+    italicFont.setItalic(true);
+    italic.SetLabelFont(italicFont);
+    italic.SetAutoSize(false);
+    italic.setGeometry(0, 0, 180, 40);
+    window.form->show();
+    struct Case {
+        const char* name;
+        TLabel* label;
+        const char* from;
+        const char* to;
+        double widestShare;  // of the label's width that may be repainted
+    };
+    const Case cases[] = {
+        {"last digit", &window.label, "12:34:56", "12:34:57", 0.2},
+        {"minute and seconds", &window.label, "12:34:59", "12:35:00", 0.6},
+        {"digit before a designator", &window.label, "12:34:56 PM", "12:34:57 PM", 0.5},
+        {"designator", &window.label, "11:59:59 AM", "12:00:00 PM", 1.0},
+        {"wider text: the label grows", &window.label, "9:59:59", "10:00:00", 1.0},
+        {"overhanging neighbours", &italic, "fff", "fjf", 1.0},
+        {"kerned pair", &italic, "AVA", "AWA", 1.0},
+        {"glyphs after a change move", &italic, "Wolf 1", "Wolff 1", 1.0},
+        {"shorter", &italic, "12:00:00", "12:00", 1.0},
+    };
+    for (const Case& c : cases) {
+        // The two labels overlap: only the one under test is shown.
+        italic.setVisible(c.label == &italic);
+        window.label.setVisible(c.label == &window.label);
+        c.label->SetCaption(c.from);
+        c.label->repaint();
+        Shown(*c.label);
+        PaintCounter paints(c.label);
+        c.label->SetCaption(c.to);
+        const QImage changed = Shown(*c.label);
+        EXPECT_GE(paints.count, 1) << c.name;
+        EXPECT_LE(paints.painted.boundingRect().width(), c.widestShare * c.label->width()) << c.name;
+        c.label->repaint();
+        EXPECT_EQ(changed, Shown(*c.label)) << c.name << ": the pixels differ from a whole repaint";
+    }
 }
 
 TEST(TLabel, AmpersandIsNotDrawnAndUnderlinesTheNextCharacter) {
