@@ -6,14 +6,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 #include "ApplicationWindow.h"
 #include "Form.h"
 #include "Guard.h"
 #include "IMessageBox.h"
 #include "PngResource.h"
-#include "TimeText.h"
 #include "UserInputFilter.h"
 #include "X11ActivationFilter.h"
 #include "X11WindowReport.h"
@@ -49,7 +47,10 @@ QIcon LoadApplicationIcon() {
 
 }  // namespace
 
-TApplication::TApplication(const Services& services) : services_(services) {
+TApplication::TApplication(const Services& services)
+    : services_(services), timeSettings_(ReadTimeSettings(services.profile)) {
+    previousDisplay_ = CurrentErrorDisplay();
+    SetErrorDisplay(this);
     ownedApplicationWindow_ = std::make_unique<class ApplicationWindow>(
         [this] { RunGuarded([this] { Restore(); }); },
         [this] {
@@ -71,10 +72,11 @@ TApplication::TApplication(const Services& services) : services_(services) {
 
 TApplication::~TApplication() {
     DestroyForms();
+    help_.reset();
     applicationWindow_ = nullptr;
     ownedApplicationWindow_.reset();
-    if (Application == this)
-        Application = nullptr;
+    if (CurrentErrorDisplay() == this)
+        SetErrorDisplay(previousDisplay_);
 }
 
 void TApplication::SetTitle(const std::string& title) {
@@ -85,6 +87,16 @@ void TApplication::SetTitle(const std::string& title) {
 void TApplication::SetHelpFileName(const std::string& name) { helpFileName_ = std::string(CutText(name)); }
 
 bool TApplication::IsMinimised() const { return parking_.IsParked(); }
+
+void TApplication::SetHelp(std::unique_ptr<ProgramHelp> help) {
+    help_.reset();  // the one in place goes first, with its hooks
+    help_ = std::move(help);
+}
+
+void TApplication::ContextHelp(QObject* control) {
+    if (help_)
+        help_->ContextHelpFrom(control);
+}
 
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> clearVariable) {
     if (!mainForm_)
@@ -251,10 +263,6 @@ void TApplication::Restore() {
 void TApplication::ShowException(const std::string& message) {
     const QString text = QString::fromStdString(std::string(CutText(message)) + ".");
     const QString caption = QString::fromStdString(std::string(CutText(title_, MaxCaptionBytes)));
-    if (!services_.messageBox) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        return;
-    }
     // Only the message box takes input while it is open; the windows and the
     // focus come back as they were afterwards.
     QPointer<QWidget> active = QApplication::activeWindow();
@@ -268,7 +276,7 @@ void TApplication::ShowException(const std::string& message) {
     }
     {
         OpenBoxScope open(openBoxes_);
-        services_.messageBox->MessageBox(applicationWindow_, text, caption, MB_OK | MB_ICONSTOP);
+        services_.messageBox.MessageBox(applicationWindow_, text, caption, MB_OK | MB_ICONSTOP);
     }
     for (const auto& form : disabled) {
         if (form)

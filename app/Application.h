@@ -9,6 +9,10 @@
 
 #include "ActivationHandOver.h"
 #include "ComponentRegistry.h"
+#include "ErrorDisplay.h"
+#include "FormHost.h"
+#include "ProgramHelp.h"
+#include "TimeText.h"
 #include "WindowOrder.h"
 #include "WindowParking.h"
 
@@ -25,22 +29,25 @@ class ApplicationWindow;
 // Every system service the program uses, injected at start-up (real ones in the
 // executable, doubles in tests).
 struct Services {
-    IClock* clock = nullptr;
-    ITimerService* timers = nullptr;
-    IMessageBox* messageBox = nullptr;
-    ISound* sound = nullptr;
-    IHelpEngine* help = nullptr;
-    IProfile* profile = nullptr;
+    IClock& clock;
+    ITimerService& timers;
+    IMessageBox& messageBox;
+    ISound& sound;
+    IHelpEngine& help;
+    IProfile& profile;
 };
 
 class TForm;
 
-// The application object: title, help file name, main window, the application
-// window (the program's stand-in icon) and the event loop. One per process.
-class TApplication {
+// The application object: title, help file name, time settings, main window,
+// the application window (the program's stand-in icon) and the event loop.
+// One per process. It is the host of its forms and, while it lives, the
+// guard's error display.
+class TApplication : public FormHost, public ErrorDisplay {
 public:
+    // Reads the time settings from the services' profile.
     explicit TApplication(const Services& services);
-    ~TApplication();
+    ~TApplication() override;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
@@ -51,16 +58,20 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
     QWidget* ApplicationWindow() const { return applicationWindow_; }
-    bool IsMinimised() const;  // the whole program is parked as its icon
+    bool IsMinimised() const override;  // the whole program is parked as its icon
     const Services& GetServices() const { return services_; }
+    // The regional time settings, read once when the application is made.
+    const TimeSettings& GetTimeSettings() const { return timeSettings_; }
 
     // The component kinds the layouts may use.
-    const ComponentRegistry& Components() const { return components_; }
+    const ComponentRegistry& Components() const override { return components_; }
     ComponentRegistry& Components() { return components_; }
+    ITimerService& Timers() const override { return services_.timers; }
 
-    // Context help from a control (F1, the help-kind button); set by the help
-    // layer, empty until then.
-    std::function<void(QObject* control)> contextHelp;
+    // The program's help, put in place by the help layer; null until then.
+    ProgramHelp* Help() const { return help_.get(); }
+    void SetHelp(std::unique_ptr<ProgramHelp> help);
+    void ContextHelp(QObject* control) override;
 
     // Creating a window: the form object, owned by the application; its layout
     // and creation handler. On a load error the half-made form is discarded,
@@ -74,12 +85,12 @@ public:
         Adopt(std::move(form), [&variable] { variable = nullptr; });
     }
     void Adopt(std::unique_ptr<TForm> form, std::function<void()> clearVariable = {});
-    const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
+    bool IsMainForm(const TForm* form) const override { return form && form == mainForm_; }
 
     // The event loop: runs until the quit request; returns its exit code.
     int Run();
     // Posts the quit request (closing the main window).
-    void Terminate();
+    void Terminate() override;
 
     // Minimise the program: park every shown window and show the application
     // window minimised. Restore: bring back exactly the parked windows.
@@ -91,34 +102,35 @@ public:
     // program is minimised once the event is done. The focus and the window
     // order are taken now, before the window manager hands the activation on
     // to another of the program's windows (mutter, KWin and xfwm4 do).
-    void MainIconified(TForm* main);
+    void MainIconified(TForm* main) override;
 
     // The default error display: the message plus a full stop, captioned with
     // the title, owned by the application window, every other window of the
     // program disabled while it is open.
-    void ShowException(const std::string& message);
+    void ShowException(const std::string& message) override;
     // The default error display is open: the window manager's close and
     // minimise requests to the program's windows change nothing meanwhile.
-    bool BoxOpen() const { return openBoxes_ > 0; }
+    bool BoxOpen() const override { return openBoxes_ > 0; }
     // Brings the open box in front and gives it the activation again.
-    void ActivateBox() const;
+    void ActivateBox() const override;
 
     // Window bookkeeping from the forms' events.
-    void FormActivated(TForm* form);
+    void FormActivated(TForm* form) override;
     // The choice of the window to activate when form is hidden; null if none.
-    TForm* NextWindowAfterHiding(TForm* form) const;
+    TForm* NextWindowAfterHiding(TForm* form) const override;
     // Frame margins of a window already shown (zero before any), for centring
     // a window before its own frame exists.
-    QMargins KnownFrameMargins() const;
+    QMargins KnownFrameMargins() const override;
 
     // Clean-up: hide all windows, destroy them newest first.
     void DestroyForms();
 
 private:
-    friend class TApplicationPrivate;
     TForm* FormById(int id) const;
 
     Services services_;
+    TimeSettings timeSettings_;
+    ErrorDisplay* previousDisplay_ = nullptr;
     std::string title_;
     std::string helpFileName_;
     TForm* mainForm_ = nullptr;
@@ -137,7 +149,9 @@ private:
     bool iconifyPending_ = false;
     WindowOrder orderAtIconify_;
     ActivationHandOver handOver_;
+    std::unique_ptr<ProgramHelp> help_;
 };
 
-// The one application object, set by the start sequence.
+// The one application object, set by the start sequence for the program's
+// own windows and main; nothing beneath them reads it.
 extern TApplication* Application;

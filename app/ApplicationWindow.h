@@ -26,9 +26,6 @@ public:
     void ShowAsIcon();
     // Withdraws it again without telling anyone.
     void Withdraw();
-    bool IsIcon() const { return icon_; }
-    // The window manager has shown the window as an icon.
-    bool IsConfirmedIcon() const { return icon_ && watch_.IsConfirmed(); }
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-#include "Application.h"
 #include "Centring.h"
+#include "FormHost.h"
 #include "Guard.h"
 #include "LayoutLoader.h"
 #include "LayoutNode.h"
@@ -29,20 +29,17 @@ void TForm::AddHandler(const QString& name, std::function<void(QObject* sender)>
     handlers_.insert(name, [handler = std::move(handler)](QObject* sender) { RunGuarded([&] { handler(sender); }); });
 }
 
-void TForm::Create(TApplication& application, const QString& layoutResource) {
-    application_ = &application;
+void TForm::Create(FormHost& host, const QString& layoutResource) {
+    host_ = &host;
     const LayoutNode root = ParseLayoutText(ReadLayoutResource(layoutResource));
 
     BuildContext context;
     context.form = this;
     context.parent = this;
     context.handlers = &handlers_;
-    context.timers = application.GetServices().timers;
-    context.contextHelp = [app = &application](QObject* control) {
-        if (app->contextHelp)
-            app->contextHelp(control);
-    };
-    LoadFromLayout(root, application.Components(), context);
+    context.timers = &host.Timers();
+    context.contextHelp = [hostPtr = &host](QObject* control) { hostPtr->ContextHelp(control); };
+    LoadFromLayout(root, host.Components(), context);
     Loaded();
     // The creation handler runs once the whole layout has loaded.
     if (const Handler create = EventHandler(kOnCreate))
@@ -57,8 +54,8 @@ void TForm::Show() {
             ApplyShowState(TWindowState::wsNormal, true);
     }
     if (!isVisible()) {
-        if (Position() == TPosition::poScreenCenter && application_) {
-            const QMargins frame = application_->KnownFrameMargins();
+        if (Position() == TPosition::poScreenCenter && host_) {
+            const QMargins frame = host_->KnownFrameMargins();
             const QRect screenRect = screen() ? screen()->geometry() : QRect();
             const ScreenPoint origin =
                 CentredOrigin(screenRect.width(), screenRect.height(), width() + frame.left() + frame.right(),
@@ -97,8 +94,8 @@ void TForm::ApplyShowState(TWindowState state, bool activate) {
 void TForm::Close() {
     // No window of this program refuses to close, and the close action is
     // always hide; the main window ends the program instead.
-    if (application_ && application_->MainForm() == this) {
-        application_->Terminate();
+    if (host_ && host_->IsMainForm(this)) {
+        host_->Terminate();
         return;
     }
     Hide();
@@ -108,8 +105,8 @@ void TForm::Hide() {
     if (!isVisible())
         return;
     TForm* next = nullptr;
-    if (application_ && isActiveWindow() && !isMinimized())
-        next = application_->NextWindowAfterHiding(this);
+    if (host_ && isActiveWindow() && !isMinimized())
+        next = host_->NextWindowAfterHiding(this);
     setVisible(false);
     if (next)
         next->activateWindow();
@@ -150,8 +147,8 @@ void TForm::ShowParked(ShowCommand command) {
 }
 
 bool TForm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && application_)
-        application_->FormActivated(this);
+    if (e->type() == QEvent::WindowActivate && host_)
+        host_->FormActivated(this);
     return FormWindow::event(e);
 }
 
@@ -162,10 +159,10 @@ void TForm::changeEvent(QEvent* e) {
 }
 
 void TForm::SystemStateChanged() {
-    if (!application_ || application_->IsMinimised() || !isVisible())
+    if (!host_ || host_->IsMinimised() || !isVisible())
         return;
     const Qt::WindowStates now = windowState();
-    if (application_->BoxOpen()) {
+    if (host_->BoxOpen()) {
         // Only the message box takes input: the window manager's minimise is undone.
         if (now & Qt::WindowMinimized)
             QTimer::singleShot(0, this, [this] { RunGuarded([this] { UndoSystemMinimise(); }); });
@@ -176,10 +173,10 @@ void TForm::SystemStateChanged() {
         // one; it is not minimised.
         if (CurrentSystemShow(*this) == SystemShow::Shaded)
             return;
-        if (application_->MainForm() == this) {
+        if (host_->IsMainForm(this)) {
             // The main window's minimise box minimises the program instead;
             // its own recorded state stays as it is.
-            application_->MainIconified(this);
+            host_->MainIconified(this);
             return;
         }
         windowState_ = TWindowState::wsMinimized;
@@ -191,21 +188,21 @@ void TForm::SystemStateChanged() {
 }
 
 void TForm::UndoSystemMinimise() {
-    if (!application_ || !application_->BoxOpen() || !(windowState() & Qt::WindowMinimized))
+    if (!host_ || !host_->BoxOpen() || !(windowState() & Qt::WindowMinimized))
         return;
     // A window manager maps an iconified window again only when asked for its
     // activation, which would take it from the box; withdrawn and shown again
     // it comes back as it was.
     HideParked();
     ApplyShowState(windowState_, false);
-    application_->ActivateBox();
+    host_->ActivateBox();
 }
 
 void TForm::closeEvent(QCloseEvent* e) {
     // The window operation decides; Qt never hides or destroys a form itself.
     e->ignore();
     // Only the message box takes input while it is open.
-    if (application_ && application_->BoxOpen())
+    if (host_ && host_->BoxOpen())
         return;
     RunGuarded([this] { Close(); });
 }

@@ -8,7 +8,7 @@
 #include "WindowParking.h"
 #include "WindowState.h"
 
-class TApplication;
+class FormHost;
 class QObject;
 
 // The form base class every window derives from: its layout and handlers, and
@@ -24,7 +24,7 @@ public:
     // handler named by the layout's OnCreate. A load error (EReadError and the
     // like) passes on to the caller, who discards the form; an error of the
     // creation handler goes to the default error display.
-    void Create(TApplication& application, const QString& layoutResource);
+    void Create(FormHost& host, const QString& layoutResource);
 
     // Makes the window visible (centred at the first showing when its
     // Position says so, in its recorded state), then raises and activates it.
@@ -43,7 +43,8 @@ public:
     // recorded state is normal already.
     void SetWindowState(TWindowState state);
 
-    TApplication* Owner() const { return application_; }
+    // The application holding the form; null until Create.
+    FormHost* Host() const { return host_; }
 
     // Hiding and showing while the program is minimised and restored; the
     // recorded window state does not change.
@@ -67,7 +68,7 @@ private:
     void SystemStateChanged();
     void UndoSystemMinimise();
 
-    TApplication* application_ = nullptr;
+    FormHost* host_ = nullptr;
     HandlerRegistry handlers_;
     TWindowState windowState_ = TWindowState::wsNormal;
     bool minimisedBySystem_ = false;  // wsMinimized came from the window system

@@ -5,16 +5,18 @@
 #include <new>
 #include <string>
 
-#include "Application.h"
+#include "ErrorDisplay.h"
 #include "Exception.h"
 
 namespace {
 
-// The default error display; it must not let anything escape either.
+ErrorDisplay* installedDisplay = nullptr;
+
+// Shows the message; it must not let anything escape either.
 void Display(const std::string& message) noexcept {
     try {
-        if (Application) {
-            Application->ShowException(message);
+        if (installedDisplay) {
+            installedDisplay->ShowException(message);
             return;
         }
         std::fprintf(stderr, "%s.\n", message.c_str());
@@ -24,6 +26,10 @@ void Display(const std::string& message) noexcept {
 }
 
 }  // namespace
+
+void SetErrorDisplay(ErrorDisplay* display) noexcept { installedDisplay = display; }
+
+ErrorDisplay* CurrentErrorDisplay() noexcept { return installedDisplay; }
 
 bool RunGuarded(const std::function<void()>& handler) noexcept {
     try {

@@ -9,7 +9,6 @@
 #include "FatalError.h"
 #include "Form.h"
 #include "IMessageBox.h"
-#include "TimeText.h"
 
 namespace {
 
@@ -44,8 +43,6 @@ int CreateForms(TApplication& app, IMessageBox& box, const std::vector<FormFacto
 int StartSequence(const Services& services, const std::vector<FormFactory>& forms,
                   const std::function<void(TApplication&)>& runLoop,
                   const std::function<void(TApplication&)>& install) {
-    if (services.profile)
-        LoadTimeSettings(*services.profile);
     TApplication app(services);
     ApplicationScope scope(app);
     RegisterStandardComponents(app.Components());
@@ -56,7 +53,7 @@ int StartSequence(const Services& services, const std::vector<FormFactory>& form
 
     app.SetTitle("Wekkary");
     app.SetHelpFileName("wekkary.hlp");
-    if (const int fatal = CreateForms(app, *services.messageBox, forms); fatal != 0)
+    if (const int fatal = CreateForms(app, services.messageBox, forms); fatal != 0)
         return fatal;
     if (TForm* main = app.MainForm())
         main->Show();

@@ -9,8 +9,8 @@
 // program-wide variable; given by the executable so that app needs no ui.
 using FormFactory = std::function<void(TApplication&)>;
 
-// The start sequence: read the regional settings once; create the
-// application object; title "Wekkary"; help file "wekkary.hlp"; create the
+// The start sequence: create the application object (which reads the
+// regional settings once); title "Wekkary"; help file "wekkary.hlp"; create the
 // windows in the order given (an error while one loads is fatal: the
 // "Application Error" box, exit code 1, no window shown); show the main
 // window; run the event loop (runLoop, the real one when empty); clean up;

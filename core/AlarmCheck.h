@@ -27,8 +27,7 @@ public:
     AlarmCheck(const IClock& clock, IAlarmRinger& ringer);
     // labelText: the clock text as the label holds it; epochSecond: the
     // absolute second the tick read the clock at.
-    void Run(std::string_view labelText, std::int64_t epochSecond,
-             const TimeSettings& settings = ProgramTimeSettings());
+    void Run(std::string_view labelText, std::int64_t epochSecond, const TimeSettings& settings);
 
     // How late a skipped second may be and still ring.
     static constexpr std::int64_t MaxCatchUpSeconds = 300;

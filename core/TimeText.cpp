@@ -8,11 +8,6 @@ constexpr std::string_view IntlSection = "intl";
 constexpr std::size_t MaxDesignatorChars = 7;
 constexpr char Space = ' ';
 
-TimeSettings& MutableProgramTimeSettings() {
-    static TimeSettings settings;
-    return settings;
-}
-
 bool IsContinuationByte(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -232,14 +227,6 @@ std::string_view CutText(std::string_view text, std::size_t maxBytes) {
     return text.substr(0, cut);
 }
 
-const TimeSettings& ProgramTimeSettings() {
-    return MutableProgramTimeSettings();
-}
-
-void SetProgramTimeSettings(const TimeSettings& settings) {
-    MutableProgramTimeSettings() = settings;
-}
-
 TimeSettings ReadTimeSettings(const IProfile& profile) {
     TimeSettings settings;
     std::string separator = profile.GetProfileString(IntlSection, "sTime", ":");
@@ -249,10 +236,6 @@ TimeSettings ReadTimeSettings(const IProfile& profile) {
     settings.HourLeadingZero = profile.GetProfileInt(IntlSection, "iTLZero", 0) != 0;
     settings.Use24Hour = profile.GetProfileInt(IntlSection, "iTime", 0) != 0;
     return settings;
-}
-
-void LoadTimeSettings(const IProfile& profile) {
-    SetProgramTimeSettings(ReadTimeSettings(profile));
 }
 
 TimeOfDay CurrentTimeOfDay(const IClock& clock) {

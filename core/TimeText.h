@@ -26,25 +26,19 @@ struct TimeSettings {
     bool Use24Hour = false;
 };
 
-// The program-wide settings, filled once by LoadTimeSettings at start-up.
-const TimeSettings& ProgramTimeSettings();
-void SetProgramTimeSettings(const TimeSettings& settings);  // start-up and tests only
-
 // Reads the five intl keys (sTime, s1159, s2359, iTLZero, iTime) in that order.
 TimeSettings ReadTimeSettings(const IProfile& profile);
-// Reads them into the program-wide settings.
-void LoadTimeSettings(const IProfile& profile);
 
 TimeOfDay CurrentTimeOfDay(const IClock& clock);
 
-// Formats under the given settings (the program-wide ones by default). The Into
-// form reuses the caller's buffer so the tick path need not allocate.
-std::string FormatTimeOfDay(const TimeOfDay& time, const TimeSettings& settings = ProgramTimeSettings());
+// Formats under the given settings. The Into form reuses the caller's buffer so
+// the tick path need not allocate.
+std::string FormatTimeOfDay(const TimeOfDay& time, const TimeSettings& settings);
 void FormatTimeOfDayInto(std::string& out, const TimeOfDay& time, const TimeSettings& settings);
 
 // Throws EConvertError "'<text>' is not a valid time", the message cut to 255
 // bytes on a character boundary.
-TimeOfDay ParseTimeOfDay(std::string_view text, const TimeSettings& settings = ProgramTimeSettings());
+TimeOfDay ParseTimeOfDay(std::string_view text, const TimeSettings& settings);
 
 std::string UpperCaseAscii(std::string_view text);
 // The designator match of the parser: a-z and A-Z compared without case, every

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QWidget>
+#include <utility>
 
-#include "Application.h"
 #include "FormWindow.h"
 #include "Guard.h"
 #include "HelpRequests.h"
@@ -28,6 +28,9 @@ bool MenuIsOpen(const QWidget* target) {
 
 }  // namespace
 
+F1Handling::F1Handling(std::function<bool()> isMinimised, const HelpRequests& requests, QObject* parent)
+    : QObject(parent), isMinimised_(std::move(isMinimised)), requests_(requests) {}
+
 bool F1Handling::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -39,7 +42,7 @@ bool F1Handling::eventFilter(QObject* watched, QEvent* event) {
     QWidget* target = KeyTarget();
     if (!target || watched != target)
         return false;
-    if (!Application || Application->IsMinimised() || MenuIsOpen(target))
+    if (isMinimised_() || MenuIsOpen(target))
         return false;
     if (!qobject_cast<const FormWindow*>(target->window()))
         return false;
@@ -47,13 +50,6 @@ bool F1Handling::eventFilter(QObject* watched, QEvent* event) {
     if (context == 0)
         return false;
     bool accepted = false;
-    RunGuarded([&] { accepted = RequestContextHelp(context); });
+    RunGuarded([&] { accepted = requests_.RequestContext(context); });
     return accepted;
-}
-
-void InstallHelp(TApplication& application) {
-    // One filter for the Qt application, however often this is called.
-    if (!qApp->findChild<F1Handling*>(QString(), Qt::FindDirectChildrenOnly))
-        qApp->installEventFilter(new F1Handling(qApp));
-    application.contextHelp = [](QObject* control) { RequestContextHelpFrom(control); };
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
-class TApplication;
+class HelpRequests;
 
 // F1 for the whole program, as an application-wide event filter: every
 // key-down of F1 (auto-repeats too) with no Shift, Ctrl or Alt held goes to
@@ -15,13 +16,14 @@ class TApplication;
 class F1Handling : public QObject {
     Q_OBJECT
 public:
-    explicit F1Handling(QObject* parent = nullptr) : QObject(parent) {}
+    // isMinimised tells whether the program is minimised; requests must
+    // outlive the filter.
+    F1Handling(std::function<bool()> isMinimised, const HelpRequests& requests, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
-// Puts help in place for the program: the F1 filter on the Qt application
-// (one, living as long as it) and the application's context-help hook, which
-// the help-kind bitmap button calls.
-void InstallHelp(TApplication& application);
+private:
+    std::function<bool()> isMinimised_;
+    const HelpRequests& requests_;
+};

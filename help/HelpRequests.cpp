@@ -3,36 +3,37 @@
 #include <QVariant>
 #include <QWidget>
 #include <memory>
-#include <string>
+#include <utility>
 
-#include "Application.h"
-#include "Form.h"
 #include "Guard.h"
 
-bool RequestHelp(std::uint16_t command, std::uintptr_t data) {
-    if (!Application)
-        return false;
-    IHelpEngine* engine = Application->GetServices().help;
-    if (!engine)
-        return false;
+HelpRequests::HelpRequests(IHelpEngine& engine, std::function<std::string()> fileName,
+                           std::function<QWidget*()> owner)
+    : engine_(engine), fileName_(std::move(fileName)), owner_(std::move(owner)) {}
+
+bool HelpRequests::Request(std::uint16_t command, std::uintptr_t data) const {
     // The name as it is held, no directory added and its case kept.
-    const std::string fileName = Application->HelpFileName();
-    QWidget* window = Application->MainForm();
-    return engine->WinHelp(window, fileName.c_str(), command, data);
+    const std::string fileName = fileName_();
+    return engine_.WinHelp(owner_(), fileName.c_str(), command, data);
 }
 
-bool RequestContextHelp(THelpContext context) {
-    return RequestHelp(HELP_CONTEXT, context);
-}
+bool HelpRequests::RequestContext(THelpContext context) const { return Request(HELP_CONTEXT, context); }
 
-void HelpContents() {
-    RequestHelp(HELP_CONTENTS, 0);
-}
+void HelpRequests::Contents() const { Request(HELP_CONTENTS, 0); }
 
-void HelpSearch() {
+void HelpRequests::Search() const {
     // The empty keyword: the terminating zero alone.
     const auto keyword = std::make_unique<char[]>(1);
-    RequestHelp(HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(keyword.get()));
+    Request(HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(keyword.get()));
+}
+
+bool HelpRequests::RequestContextFrom(QObject* control) const {
+    const THelpContext context = FindHelpContext(control);
+    if (context == 0)
+        return false;
+    bool accepted = false;
+    RunGuarded([&] { accepted = RequestContext(context); });
+    return accepted;
 }
 
 THelpContext FindHelpContext(const QObject* control) {
@@ -46,13 +47,4 @@ THelpContext FindHelpContext(const QObject* control) {
             return 0;
     }
     return 0;
-}
-
-bool RequestContextHelpFrom(QObject* control) {
-    const THelpContext context = FindHelpContext(control);
-    if (context == 0)
-        return false;
-    bool accepted = false;
-    RunGuarded([&] { accepted = RequestContextHelp(context); });
-    return accepted;
 }

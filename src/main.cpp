@@ -2,6 +2,7 @@
 #include <QSessionManager>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,15 +12,15 @@
 #include "CanberraSound.h"
 #include "DisplayCheck.h"
 #include "DisplayScaling.h"
-#include "F1Handling.h"
-#include "Form.h"
 #include "Guard.h"
+#include "InstalledHelp.h"
 #include "LcTimeProfile.h"
 #include "ModuleHelpEngine.h"
 #include "ProgramForms.h"
 #include "QtMessageBox.h"
 #include "StartSequence.h"
 #include "SystemClock.h"
+#include "TForm1.h"
 #include "TerminationSignals.h"
 #include "TimerfdTimerService.h"
 #include "ToolkitDefaults.h"
@@ -43,6 +44,35 @@ public:
 private:
     IMessageBox& inner_;
 };
+
+// Test hook: with WEKKARY_TEST_PRINT_TICKS=1 every tick prints the label's
+// text and the wall-clock milliseconds it was written at to stderr.
+void PrintTick(const TForm1& form, const QString& text) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    const QPoint client = form.ClientArea()->mapToGlobal(QPoint(0, 0));
+    std::fprintf(stderr, "tick %lld %s|client %d %d %d %d\n", static_cast<long long>(ms), text.toUtf8().constData(),
+                 client.x(), client.y(), form.ClientArea()->width(), form.ClientArea()->height());
+}
+
+bool TestHookOn(const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] == '1';
+}
+
+// The program's windows; with the tick hook on, the clock window's observer
+// goes in once every window exists.
+std::vector<FormFactory> FormsToCreate() {
+    std::vector<FormFactory> forms = ProgramForms();
+    if (TestHookOn("WEKKARY_TEST_PRINT_TICKS")) {
+        forms.push_back([](TApplication&) {
+            if (Form1)
+                Form1->SetTickObserver(PrintTick);
+        });
+    }
+    return forms;
+}
 
 // One malloc arena for every thread, unless the user chose: the sound and help
 // threads come and go, and arenas of their own keep what they freed resident.
@@ -91,13 +121,7 @@ int main(int argc, char** argv) {
         qEnvironmentVariable("WEKKARY_TEST_PRINT_BOXES") == "1" ? static_cast<IMessageBox&>(echoingBox) : systemBox;
     CanberraSound sound;
     ModuleHelpEngine help(messageBox);
-    Services services;
-    services.clock = &clock;
-    services.timers = &timers;
-    services.messageBox = &messageBox;
-    services.sound = &sound;
-    services.help = &help;
-    services.profile = &profile;
+    const Services services{clock, timers, messageBox, sound, help, profile};
 
     // SIGTERM, SIGINT and SIGHUP close the main window: the normal end.
     TerminationSignals termination([] {
@@ -107,5 +131,5 @@ int main(int argc, char** argv) {
         });
     });
 
-    return StartSequence(services, ProgramForms(), {}, [](TApplication& app) { InstallHelp(app); });
+    return StartSequence(services, FormsToCreate(), {}, [](TApplication& app) { InstallHelp(app); });
 }

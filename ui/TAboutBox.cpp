@@ -10,7 +10,7 @@
 
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
+TAboutBox::TAboutBox(QWidget* parent) : TApplicationForm(parent) {
     AddHandler("FormCreate", [this](QObject* s) { FormCreate(s); });
     AddHandler("OKButtonClick", [this](QObject* s) { OKButtonClick(s); });
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Form.h"
+#include "ApplicationForm.h"
 
 class TPanel;
 class TBitBtn;
@@ -12,7 +12,7 @@ class TLabel;
 // The About box: the program's icon, product name, version, the maker's
 // copyright notice and the maker's name, on a panel, with one OK button.
 // Modeless; created hidden at start-up and only shown and hidden afterwards.
-class TAboutBox : public TForm {
+class TAboutBox : public TApplicationForm {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);

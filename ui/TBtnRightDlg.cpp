@@ -15,7 +15,7 @@
 
 TBtnRightDlg* BtnRightDlg = nullptr;
 
-TBtnRightDlg::TBtnRightDlg(QWidget* parent) : TForm(parent) {
+TBtnRightDlg::TBtnRightDlg(QWidget* parent) : TApplicationForm(parent) {
     AddHandler("FormCreate", [this](QObject* s) { FormCreate(s); });
     AddHandler("OKBtnClick", [this](QObject* s) { OKBtnClick(s); });
     AddHandler("CancelBtnClick", [this](QObject* s) { CancelBtnClick(s); });
@@ -69,7 +69,8 @@ void TBtnRightDlg::OKBtnClick(QObject*) {
         }
         // A text that is no time of day ends the handler here: the slots
         // before it stay written, this one and the later ones keep theirs.
-        SetAlarmSlot(k, FormatTimeOfDay(ParseTimeOfDay(text)));
+        const TimeSettings& settings = Owner()->GetTimeSettings();
+        SetAlarmSlot(k, FormatTimeOfDay(ParseTimeOfDay(text, settings), settings));
     }
     Close();
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "Form.h"
+#include "ApplicationForm.h"
 
 class TBitBtn;
 class TBevel;
@@ -14,7 +14,7 @@ class TLabel;
 // OK (accept), Cancel, Help and Clear All. Modeless; created hidden at
 // start-up and only shown and hidden afterwards, so the fields keep what was
 // typed between showings.
-class TBtnRightDlg : public TForm {
+class TBtnRightDlg : public TApplicationForm {
     Q_OBJECT
 public:
     explicit TBtnRightDlg(QWidget* parent = nullptr);

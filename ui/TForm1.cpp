@@ -1,12 +1,8 @@
 #include "TForm1.h"
 
 #include <QMenuBar>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "Application.h"
-#include "HelpRequests.h"
 #include "ISound.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
@@ -18,31 +14,7 @@
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// Test hook: with WEKKARY_TEST_PRINT_TICKS=1 every tick prints the label's
-// text and the wall-clock milliseconds it was written at to stderr.
-bool PrintTicks() {
-    static const bool enabled = [] {
-        const char* value = std::getenv("WEKKARY_TEST_PRINT_TICKS");
-        return value && value[0] == '1';
-    }();
-    return enabled;
-}
-
-void PrintTick(const TForm1& form, const QString& text) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    const QPoint client = form.ClientArea()->mapToGlobal(QPoint(0, 0));
-    std::fprintf(stderr, "tick %lld %s|client %d %d %d %d\n", static_cast<long long>(ms),
-                 text.toUtf8().constData(), client.x(), client.y(), form.ClientArea()->width(),
-                 form.ClientArea()->height());
-}
-
-}  // namespace
-
-TForm1::TForm1(QWidget* parent) : TForm(parent) {
+TForm1::TForm1(QWidget* parent) : TApplicationForm(parent) {
     AddHandler("FormCreate", [this](QObject* s) { FormCreate(s); });
     AddHandler("Timer1Timer", [this](QObject* s) { Timer1Timer(s); });
     AddHandler("Exit1Click", [this](QObject* s) { Exit1Click(s); });
@@ -70,23 +42,25 @@ void TForm1::Loaded() {
     N2 = &Component<TMenuItem>("N2");
     About1 = &Component<TMenuItem>("About1");
     Label1 = &Component<TLabel>("Label1");
-    alarmCheck_ = std::make_unique<AlarmCheck>(*Owner()->GetServices().clock, static_cast<IAlarmRinger&>(*this));
+    alarmCheck_ = std::make_unique<AlarmCheck>(Owner()->GetServices().clock, static_cast<IAlarmRinger&>(*this));
 }
 
 void TForm1::WriteClockText() {
-    const IClock& clock = *Owner()->GetServices().clock;
+    const IClock& clock = Owner()->GetServices().clock;
+    const TimeSettings& settings = Owner()->GetTimeSettings();
     const ClockReading reading = clock.Now();
-    Label1->SetCaption(QString::fromStdString(FormatTimeOfDay(reading.Local)));
-    if (PrintTicks())
-        PrintTick(*this, Label1->Caption());
+    Label1->SetCaption(QString::fromStdString(FormatTimeOfDay(reading.Local, settings)));
+    if (tickObserver_)
+        tickObserver_(*this, Label1->Caption());
     if (alarmCheck_)
-        alarmCheck_->Run(Label1->Caption().toStdString(), reading.EpochSecond);
+        alarmCheck_->Run(Label1->Caption().toStdString(), reading.EpochSecond, settings);
 }
 
 void TForm1::FormCreate(QObject*) {
     Owner()->SetHelpFileName("WEKKARY.HLP");
-    const IClock& clock = *Owner()->GetServices().clock;
-    Label1->SetCaption(QString::fromStdString(FormatTimeOfDay(CurrentTimeOfDay(clock))));
+    const IClock& clock = Owner()->GetServices().clock;
+    Label1->SetCaption(
+        QString::fromStdString(FormatTimeOfDay(CurrentTimeOfDay(clock), Owner()->GetTimeSettings())));
 }
 
 void TForm1::Timer1Timer(QObject*) {
@@ -108,16 +82,16 @@ void TForm1::About1Click(QObject*) {
         AboutBox->Show();
 }
 
-void TForm1::Contents1Click(QObject*) { HelpContents(); }
-
-void TForm1::Search1Click(QObject*) { HelpSearch(); }
-
-void TForm1::RestoreClockWindow() {
-    if (Form1)
-        Form1->SetWindowState(TWindowState::wsNormal);
+void TForm1::Contents1Click(QObject*) {
+    if (ProgramHelp* help = Owner()->Help())
+        help->Contents();
 }
 
-void TForm1::MessageBeep(unsigned level) {
-    if (ISound* sound = Owner()->GetServices().sound)
-        sound->MessageBeep(level);
+void TForm1::Search1Click(QObject*) {
+    if (ProgramHelp* help = Owner()->Help())
+        help->Search();
 }
+
+void TForm1::RestoreClockWindow() { SetWindowState(TWindowState::wsNormal); }
+
+void TForm1::MessageBeep(unsigned level) { Owner()->GetServices().sound.MessageBeep(level); }

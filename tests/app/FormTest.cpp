@@ -46,7 +46,6 @@ struct Windows {
 
     Windows() {
         app = std::make_unique<TApplication>(services.Get());
-        Application = app.get();
         RegisterStandardComponents(app->Components());
         app->SetTitle("Wekkary");
         try {
@@ -58,10 +57,7 @@ struct Windows {
             throw;
         }
     }
-    ~Windows() {
-        app.reset();
-        Application = nullptr;
-    }
+    ~Windows() { app.reset(); }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 };

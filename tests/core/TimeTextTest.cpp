@@ -271,14 +271,6 @@ TEST(TimeTextFormat, FourLayoutsAndFurtherSettings) {
     }
 }
 
-TEST(TimeTextFormat, UsesTheProgramSettingsByDefault) {
-    const TimeSettings saved = ProgramTimeSettings();
-    SetProgramTimeSettings(Layout(true, true, "am", "pm", "."));
-    EXPECT_EQ(FormatTimeOfDay(Hms(7, 5, 9)), "07.05.09");
-    EXPECT_EQ(ParseTimeOfDay("7.05"), Hms(7, 5, 0));
-    SetProgramTimeSettings(saved);
-}
-
 TEST(TimeTextRoundTrip, EverySecondReadsBackUnderEveryLayout) {
     const std::vector<TimeSettings> layouts = {
         Layout(false, false, "AM", "PM"),
@@ -507,18 +499,16 @@ TEST(TimeTextSettings, WholeDesignatorsAreKeptWithinTheTextLimit) {
     }
 }
 
-TEST(TimeTextSettings, LoadReadsTheFiveKeysInOrderIntoTheProgramSettings) {
-    const TimeSettings saved = ProgramTimeSettings();
+TEST(TimeTextSettings, ReadTakesTheFiveKeysInOrder) {
     FakeProfile profile;
     profile.Set("intl", "sTime", ".").Set("intl", "iTime", "1");
-    LoadTimeSettings(profile);
+    const TimeSettings settings = ReadTimeSettings(profile);
     const std::vector<std::string> order = {"intl/sTime", "intl/s1159", "intl/s2359", "intl/iTLZero",
                                             "intl/iTime"};
     EXPECT_EQ(profile.Reads(), order);
-    EXPECT_EQ(ProgramTimeSettings().Separator, ".");
-    EXPECT_TRUE(ProgramTimeSettings().Use24Hour);
-    EXPECT_EQ(FormatTimeOfDay(Hms(19, 5, 9)), "19.05.09");
-    SetProgramTimeSettings(saved);
+    EXPECT_EQ(settings.Separator, ".");
+    EXPECT_TRUE(settings.Use24Hour);
+    EXPECT_EQ(FormatTimeOfDay(Hms(19, 5, 9), settings), "19.05.09");
 }
 
 class FixedClock : public IClock {

@@ -69,23 +69,13 @@ TEST(HelpRequestsTest, TheFileNameIsPassedExactlyAsHeldAndTheAnswerIsReturned) {
         for (bool accepts : {true, false}) {
             program.help.Clear();
             program.help.SetAccepts(accepts);
-            EXPECT_EQ(RequestHelp(HELP_CONTEXT, 4), accepts) << name;
-            EXPECT_EQ(RequestContextHelp(2), accepts) << name;
+            EXPECT_EQ(program.Requests().Request(HELP_CONTEXT, 4), accepts) << name;
+            EXPECT_EQ(program.Requests().RequestContext(2), accepts) << name;
             ASSERT_EQ(program.help.Calls().size(), 2u);
             EXPECT_EQ(program.help.Calls()[0].fileName, name);
             EXPECT_EQ(program.help.Calls()[1].data, 2u);
         }
     }
-}
-
-TEST(HelpRequestsTest, WithoutAnApplicationOrAnEngineNothingIsAccepted) {
-    ASSERT_EQ(Application, nullptr);
-    EXPECT_FALSE(RequestHelp(HELP_CONTENTS, 0));
-    HelpSearch();  // must not crash
-    TApplication withoutEngine{Services{}};
-    Application = &withoutEngine;
-    EXPECT_FALSE(RequestContextHelp(1));
-    Application = nullptr;
 }
 
 // Checks each keyword at the moment of the call and keeps nothing.
@@ -105,11 +95,12 @@ public:
 TEST(HelpRequestsTest, ThousandSearchesPassAnEmptyTextEachAndKeepNoMemory) {
     KeywordCheckingEngine engine;
     HelpTestApp program(&engine);
-    HelpSearch();  // the first call may set up memory that is kept on purpose
+    const HelpRequests& requests = program.Requests();
+    requests.Search();  // the first call may set up memory that is kept on purpose
 #ifdef WEKKARY_COUNTS_HEAP
     const std::size_t before = __sanitizer_get_current_allocated_bytes();
 #endif
-    for (int i = 0; i < 1000; ++i) HelpSearch();
+    for (int i = 0; i < 1000; ++i) requests.Search();
 #ifdef WEKKARY_COUNTS_HEAP
     const std::size_t after = __sanitizer_get_current_allocated_bytes();
     // One byte kept per search would be 1000 bytes.
@@ -159,12 +150,12 @@ TEST(HelpRequestsTest, TheContextWalkEndsAtTheFirstNonZeroContextWithinTheWindow
 TEST(HelpRequestsTest, ContextHelpFromAControlAsksOnlyWhenAContextIsFound) {
     HelpTestApp program;
     QWidget plain;  // context 0, no window with a context
-    EXPECT_FALSE(RequestContextHelpFrom(&plain));
+    EXPECT_FALSE(program.Requests().RequestContextFrom(&plain));
     EXPECT_TRUE(program.help.Calls().empty());
 
-    EXPECT_TRUE(RequestContextHelpFrom(program.aboutEdit));
+    EXPECT_TRUE(program.Requests().RequestContextFrom(program.aboutEdit));
     program.help.SetAccepts(false);
-    EXPECT_FALSE(RequestContextHelpFrom(program.dialogEdit));
+    EXPECT_FALSE(program.Requests().RequestContextFrom(program.dialogEdit));
     ASSERT_EQ(program.help.Calls().size(), 2u);
     EXPECT_EQ(program.help.Calls()[0].data, 4u);
     EXPECT_EQ(program.help.Calls()[1].data, 2u);

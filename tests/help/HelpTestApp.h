@@ -12,14 +12,10 @@
 
 #include "Application.h"
 #include "ComponentRegistry.h"
-#include "F1Handling.h"
-#include "FakeClock.h"
-#include "FakeTimerService.h"
 #include "Form.h"
 #include "HelpRequests.h"
-#include "RecordingHelpEngine.h"
-#include "RecordingMessageBox.h"
-#include "RecordingSound.h"
+#include "InstalledHelp.h"
+#include "TestServices.h"
 
 // An edit field that remembers the keys that reached its own key handling.
 class KeyRecordingEdit : public QLineEdit {
@@ -40,12 +36,12 @@ protected:
 // requests as the clock window's do.
 class LayoutForm : public TForm {
 public:
-    LayoutForm() {
+    explicit LayoutForm(TApplication& app) {
         for (const char* name : {"FormCreate", "Timer1Timer", "Exit1Click", "SetAlarms1Click", "About1Click",
                                  "OKButtonClick", "OKBtnClick", "CancelBtnClick", "Button1Click"})
             AddHandler(name, [](QObject*) {});
-        AddHandler("Contents1Click", [](QObject*) { HelpContents(); });
-        AddHandler("Search1Click", [](QObject*) { HelpSearch(); });
+        AddHandler("Contents1Click", [&app](QObject*) { app.Help()->Contents(); });
+        AddHandler("Search1Click", [&app](QObject*) { app.Help()->Search(); });
     }
 };
 
@@ -57,13 +53,7 @@ class HelpTestApp {
 public:
     // engine: another help engine in place of the recording one.
     explicit HelpTestApp(IHelpEngine* engine = nullptr) {
-        services_.clock = &clock;
-        services_.timers = &timers;
-        services_.messageBox = &messageBox;
-        services_.sound = &sound;
-        services_.help = engine ? engine : &help;
-        app = std::make_unique<TApplication>(services_);
-        Application = app.get();
+        app = std::make_unique<TApplication>(engine ? services.With(*engine) : services.Get());
         RegisterStandardComponents(app->Components());
         InstallHelp(*app);
         app->SetTitle("Wekkary");
@@ -73,10 +63,7 @@ public:
         aboutBox = Load(":/layouts/AboutBox.json", &aboutEdit);
         alarmDialog = Load(":/layouts/BtnRightDlg.json", &dialogEdit);
     }
-    ~HelpTestApp() {
-        app.reset();
-        Application = nullptr;
-    }
+    ~HelpTestApp() { app.reset(); }
     HelpTestApp(const HelpTestApp&) = delete;
     HelpTestApp& operator=(const HelpTestApp&) = delete;
 
@@ -109,11 +96,11 @@ public:
         return press.isAccepted();
     }
 
-    FakeClock clock;
-    FakeTimerService timers;
-    RecordingMessageBox messageBox;
-    RecordingSound sound;
-    RecordingHelpEngine help;
+    // The requests of the help installed on the application.
+    const HelpRequests& Requests() const { return static_cast<const InstalledHelp&>(*app->Help()).Requests(); }
+
+    TestServices services;
+    RecordingHelpEngine& help = services.help;
     std::unique_ptr<TApplication> app;
     TForm* clockWindow = nullptr;
     TForm* aboutBox = nullptr;
@@ -123,7 +110,7 @@ public:
 
 private:
     TForm* Load(const char* layout, KeyRecordingEdit** edit) {
-        auto form = std::make_unique<LayoutForm>();
+        auto form = std::make_unique<LayoutForm>(*app);
         form->Create(*app, QString::fromLatin1(layout));
         if (edit) {
             *edit = new KeyRecordingEdit(form->ClientArea());
@@ -133,5 +120,4 @@ private:
         app->Adopt(std::move(form));
         return raw;
     }
-    Services services_;
 };

@@ -18,7 +18,8 @@
 #include "RecordingSound.h"
 #include "TimeZoneGuard.h"
 
-// Every service of the program as a test double, and the Services that point at them.
+// Every service of the program as a test double, and the Services that refer
+// to them; With gives the same with one double put in place of its own.
 struct TestServices {
     FakeClock clock;
     FakeProfile profile;
@@ -27,16 +28,10 @@ struct TestServices {
     RecordingSound sound;
     RecordingHelpEngine help;
 
-    Services Get() {
-        Services s;
-        s.clock = &clock;
-        s.timers = &timers;
-        s.messageBox = &messageBox;
-        s.sound = &sound;
-        s.help = &help;
-        s.profile = &profile;
-        return s;
-    }
+    Services Get() { return {clock, timers, messageBox, sound, help, profile}; }
+    Services With(IClock& other) { return {other, timers, messageBox, sound, help, profile}; }
+    Services With(ISound& other) { return {clock, timers, messageBox, other, help, profile}; }
+    Services With(IHelpEngine& other) { return {clock, timers, messageBox, sound, other, profile}; }
 };
 
 // Records the object name of every top-level window shown while it lives.

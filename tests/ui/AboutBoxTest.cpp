@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "F1Handling.h"
+#include "InstalledHelp.h"
 #include "IHelpEngine.h"
 #include "QtInput.h"
 #include "ProgramForms.h"

@@ -209,7 +209,6 @@ private:
 TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
     TimeZoneGuard zone{"UTC"};
     QuietRaiseWarnings quiet;
-    SetProgramTimeSettings(TimeSettings{});
     ClearAllAlarmSlots();
     TestServices services;
 

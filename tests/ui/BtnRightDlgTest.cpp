@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AlarmTable.h"
-#include "F1Handling.h"
+#include "InstalledHelp.h"
 #include "FormLoading.h"
 #include "LayoutLoader.h"
 #include "QtInput.h"
@@ -53,7 +53,6 @@ struct Program {
     TestServices services;
 
     Program() {
-        SetProgramTimeSettings(TimeSettings{});
         ClearAllAlarmSlots();
     }
     ~Program() { ClearAllAlarmSlots(); }

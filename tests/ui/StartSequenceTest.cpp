@@ -64,7 +64,7 @@ TEST(StartSequenceTest, StepsInOrderThenTheClockWindowShownAlone) {
         EXPECT_FALSE(BtnRightDlg->isVisible());
         EXPECT_EQ(Form1->pos(), QPoint(200, 99));
         EXPECT_EQ(Form1->ClientArea()->size(), QSize(215, 49));
-        EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({3, 33, 35, 0}))
+        EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({3, 33, 35, 0}, TimeSettings{}))
             << "the time is shown from the first showing, before any tick";
         EXPECT_EQ(Form1->Timer1->Interval(), 1000);
         EXPECT_FALSE(app.ApplicationWindow()->isVisible());

@@ -65,9 +65,7 @@ struct Program {
     // the event loop, with every window created and the clock window shown.
     void Run(const std::function<void(TApplication&)>& body) {
         services.clock.Set(kMorning);
-        Services s = services.Get();
-        s.sound = &sound;
-        const int code = StartSequence(s,
+        const int code = StartSequence(services.With(sound),
                                        ProgramForms(),
                                        body);
         EXPECT_EQ(code, 0);
@@ -82,7 +80,7 @@ struct Program {
     // (which must not ring) and once in the slot's own second.
     void RingSlot1() {
         const std::int64_t ringAt = services.clock.Epoch() + 2;
-        SetAlarmSlot(1, FormatTimeOfDay(services.clock.LocalTimeOf(ringAt)));
+        SetAlarmSlot(1, FormatTimeOfDay(services.clock.LocalTimeOf(ringAt), TimeSettings{}));
         TickAt(ringAt - 1);
         ASSERT_TRUE(sound.Levels().empty()) << "the second before the alarm does not ring";
         TickAt(ringAt);

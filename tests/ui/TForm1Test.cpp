@@ -45,9 +45,7 @@ struct Program {
     // Runs the start sequence with the real windows; body runs in place of
     // the event loop, with every window created and the clock window shown.
     void Run(const std::function<void(TApplication&)>& body) {
-        Services s = services.Get();
-        s.clock = &clock;
-        const int code = StartSequence(s,
+        const int code = StartSequence(services.With(clock),
                                        ProgramForms(),
                                        body);
         EXPECT_EQ(code, 0);
@@ -113,11 +111,11 @@ TEST(TForm1Test, AnErrorInATickGoesToTheDefaultErrorDisplayAndTheNextTickRuns) {
             EXPECT_EQ(box.owner.data(), app.ApplicationWindow()) << c.why;
             EXPECT_TRUE(disabledWhileOpen) << c.why;
             EXPECT_TRUE(Form1->isEnabled()) << c.why << ": enabled again afterwards";
-            EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({9, 59, 59, 0}))
+            EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({9, 59, 59, 0}, TimeSettings{}))
                 << c.why << ": the failed tick ended before writing";
 
             program.Tick();
-            EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({10, 0, 0, 0})) << c.why;
+            EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({10, 0, 0, 0}, TimeSettings{})) << c.why;
             EXPECT_EQ(program.services.messageBox.calls.size(), 1u) << c.why;
         });
     }

@@ -1,0 +1,8 @@
+#include "ApplicationForm.h"
+
+#include "Application.h"
+
+void TApplicationForm::Create(TApplication& application, const QString& layoutResource) {
+    application_ = &application;
+    TForm::Create(application, layoutResource);
+}
