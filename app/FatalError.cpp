@@ -14,8 +14,7 @@ namespace {
 
 constexpr std::size_t MaxClassNameBytes = 31;
 
-}  // namespace
-
+// An offset as four hex digits, a colon and four more (its low 32 bits).
 std::string SegmentedAddress(std::uintptr_t offset) {
     char text[16];
     const auto low32 = static_cast<std::uint32_t>(offset);
@@ -23,6 +22,8 @@ std::string SegmentedAddress(std::uintptr_t offset) {
                   static_cast<unsigned>(low32 & 0xFFFFu));
     return text;
 }
+
+}  // namespace
 
 std::string FatalErrorText(std::string_view className, std::string_view moduleName, std::uintptr_t offset,
                            std::string_view message) {

@@ -16,9 +16,6 @@ class IMessageBox;
 std::string FatalErrorText(std::string_view className, std::string_view moduleName, std::uintptr_t offset,
                            std::string_view message);
 
-// An offset as four hex digits, a colon and four more (its low 32 bits).
-std::string SegmentedAddress(std::uintptr_t offset);
-
 // The offset of a code address within the module that holds it (the
 // executable for the program's own code); 0 when unknown.
 std::uintptr_t OffsetInModule(const void* address);

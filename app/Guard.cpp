@@ -27,9 +27,13 @@ void Display(const std::string& message) noexcept {
 
 }  // namespace
 
-void SetErrorDisplay(ErrorDisplay* display) noexcept { installedDisplay = display; }
+void SetErrorDisplay(ErrorDisplay* display) noexcept {
+    installedDisplay = display;
+}
 
-ErrorDisplay* CurrentErrorDisplay() noexcept { return installedDisplay; }
+ErrorDisplay* CurrentErrorDisplay() noexcept {
+    return installedDisplay;
+}
 
 bool RunGuarded(const std::function<void()>& handler) noexcept {
     try {

@@ -17,9 +17,13 @@ bool HelpRequests::Request(std::uint16_t command, std::uintptr_t data) const {
     return engine_.WinHelp(owner_(), fileName.c_str(), command, data);
 }
 
-bool HelpRequests::RequestContext(THelpContext context) const { return Request(HELP_CONTEXT, context); }
+bool HelpRequests::RequestContext(THelpContext context) const {
+    return Request(HELP_CONTEXT, context);
+}
 
-void HelpRequests::Contents() const { Request(HELP_CONTENTS, 0); }
+void HelpRequests::Contents() const {
+    Request(HELP_CONTENTS, 0);
+}
 
 void HelpRequests::Search() const {
     // The empty keyword: the terminating zero alone.

@@ -19,10 +19,18 @@ InstalledHelp::~InstalledHelp() {
         qApp->removeEventFilter(f1_.get());
 }
 
-void InstalledHelp::Contents() { requests_.Contents(); }
+void InstalledHelp::Contents() {
+    requests_.Contents();
+}
 
-void InstalledHelp::Search() { requests_.Search(); }
+void InstalledHelp::Search() {
+    requests_.Search();
+}
 
-void InstalledHelp::ContextHelpFrom(QObject* control) { requests_.RequestContextFrom(control); }
+void InstalledHelp::ContextHelpFrom(QObject* control) {
+    requests_.RequestContextFrom(control);
+}
 
-void InstallHelp(TApplication& application) { application.SetHelp(std::make_unique<InstalledHelp>(application)); }
+void InstallHelp(TApplication& application) {
+    application.SetHelp(std::make_unique<InstalledHelp>(application));
+}

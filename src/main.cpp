@@ -52,8 +52,9 @@ void PrintTick(const TForm1& form, const QString& text) {
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
     const QPoint client = form.ClientArea()->mapToGlobal(QPoint(0, 0));
-    std::fprintf(stderr, "tick %lld %s|client %d %d %d %d\n", static_cast<long long>(ms), text.toUtf8().constData(),
-                 client.x(), client.y(), form.ClientArea()->width(), form.ClientArea()->height());
+    std::fprintf(stderr, "tick %lld %s|client %d %d %d %d\n", static_cast<long long>(ms),
+                 text.toUtf8().constData(), client.x(), client.y(), form.ClientArea()->width(),
+                 form.ClientArea()->height());
 }
 
 bool TestHookOn(const char* name) {

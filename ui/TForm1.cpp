@@ -42,7 +42,8 @@ void TForm1::Loaded() {
     N2 = &Component<TMenuItem>("N2");
     About1 = &Component<TMenuItem>("About1");
     Label1 = &Component<TLabel>("Label1");
-    alarmCheck_ = std::make_unique<AlarmCheck>(Owner()->GetServices().clock, static_cast<IAlarmRinger&>(*this));
+    alarmCheck_ =
+        std::make_unique<AlarmCheck>(Owner()->GetServices().clock, static_cast<IAlarmRinger&>(*this));
 }
 
 void TForm1::WriteClockText() {
@@ -92,6 +93,10 @@ void TForm1::Search1Click(QObject*) {
         help->Search();
 }
 
-void TForm1::RestoreClockWindow() { SetWindowState(TWindowState::wsNormal); }
+void TForm1::RestoreClockWindow() {
+    SetWindowState(TWindowState::wsNormal);
+}
 
-void TForm1::MessageBeep(unsigned level) { Owner()->GetServices().sound.MessageBeep(level); }
+void TForm1::MessageBeep(unsigned level) {
+    Owner()->GetServices().sound.MessageBeep(level);
+}

@@ -11,7 +11,9 @@
 
 namespace {
 
-void Raise() { throw Exception("Kaputt"); }
+void Raise() {
+    throw Exception("Kaputt");
+}
 
 // The regional settings are read once, when the application object is made,
 // and are the ones it hands out afterwards.
