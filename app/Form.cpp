@@ -31,11 +31,11 @@ void TForm::AddHandler(const QString& name, std::function<void(QObject* sender)>
 
 void TForm::Create(TApplication& application, const QString& layoutResource) {
     application_ = &application;
+    BindHandlers();
     const LayoutNode root = ParseLayoutText(ReadLayoutResource(layoutResource));
 
+    // The form, the parent and the scale are the loader's to set.
     BuildContext context;
-    context.form = this;
-    context.parent = this;
     context.handlers = &handlers_;
     context.timers = application.GetServices().timers;
     context.contextHelp = [app = &application](QObject* control) {
@@ -43,6 +43,7 @@ void TForm::Create(TApplication& application, const QString& layoutResource) {
             app->contextHelp(control);
     };
     LoadFromLayout(root, application.Components(), context);
+    BindLayout();
     Loaded();
     // The creation handler runs once the whole layout has loaded.
     if (const Handler create = EventHandler(kOnCreate))
