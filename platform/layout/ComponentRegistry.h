@@ -27,8 +27,3 @@ public:
 private:
     QHash<QString, ComponentFactory> factories_;
 };
-
-// Registers every component kind of the platform (label, menu, timer, edit,
-// buttons, bevel, panel, image). Each component file pair provides a
-// Register<Kind>(ComponentRegistry&) function called from here.
-void RegisterStandardComponents(ComponentRegistry& registry);

@@ -20,6 +20,7 @@
 #include "RecordingHelpEngine.h"
 #include "RecordingMessageBox.h"
 #include "RecordingSound.h"
+#include "RegisterStandardComponents.h"
 
 // An edit field that remembers the keys that reached its own key handling.
 class KeyRecordingEdit : public QLineEdit {
