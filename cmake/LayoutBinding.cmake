@@ -1,5 +1,7 @@
 # Writes a window's binding from its layout file, run as
 #   cmake -DLAYOUT=<layout.json> -DCLASS=<form class> -DOUT_DIR=<dir> -P LayoutBinding.cmake
+# with, optionally, -DFORM_INCLUDE_PREFIX=<dir/> and -DCOMPONENT_INCLUDE_PREFIX=<dir/>
+# put before the form's and the components' header names in the includes.
 # <OUT_DIR>/<CLASS>Binding.h, included inside the form's class body: a typed
 # member for every named component of the layout and a declaration for every
 # handler its events name. <OUT_DIR>/<CLASS>Binding.cpp: BindLayout(), which
@@ -112,10 +114,10 @@ endforeach()
 string(APPEND header "\nprotected:\n    void BindLayout() override;\n    void BindHandlers() override;\n")
 
 # The source: the checked bind step and the handler table.
-set(source "${origin}\n#include \"${CLASS}.h\"\n\n")
+set(source "${origin}\n#include \"${FORM_INCLUDE_PREFIX}${CLASS}.h\"\n\n")
 list(SORT kinds)
 foreach(kind IN LISTS kinds)
-  string(APPEND source "#include \"${kind}.h\"\n")
+  string(APPEND source "#include \"${COMPONENT_INCLUDE_PREFIX}${kind}.h\"\n")
 endforeach()
 string(APPEND source "\nvoid ${CLASS}::BindLayout() {\n")
 if(member_words GREATER 0)
