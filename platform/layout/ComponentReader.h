@@ -24,7 +24,9 @@ class QObject;
 using Handler = std::function<void(QObject* sender)>;
 using HandlerRegistry = QHash<QString, Handler>;
 
-// What stage 2 of the loader hands every component factory.
+// What stage 2 of the loader hands every component factory. The caller gives
+// the handlers, the timer service, the dpi and the context-help call;
+// FormWindow::LoadFromLayout sets the form, the parent and the scale.
 struct BuildContext {
     QWidget* parent = nullptr;            // the widget visual controls are placed on
     QWidget* form = nullptr;              // the top-level form being built
