@@ -31,15 +31,16 @@ void TForm::AddHandler(const QString& name, std::function<void(QObject* sender)>
 
 void TForm::Create(FormHost& host, const QString& layoutResource) {
     host_ = &host;
+    BindHandlers();
     const LayoutNode root = ParseLayoutText(ReadLayoutResource(layoutResource));
 
+    // The form, the parent and the scale are the loader's to set.
     BuildContext context;
-    context.form = this;
-    context.parent = this;
     context.handlers = &handlers_;
     context.timers = &host.Timers();
     context.contextHelp = [hostPtr = &host](QObject* control) { hostPtr->ContextHelp(control); };
     LoadFromLayout(root, host.Components(), context);
+    BindLayout();
     Loaded();
     // The creation handler runs once the whole layout has loaded.
     if (const Handler create = EventHandler(kOnCreate))

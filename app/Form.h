@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 #include "ComponentReader.h"
 #include "FormWindow.h"
+#include "HandlerBinding.h"
 #include "WindowParking.h"
 #include "WindowState.h"
 
@@ -54,9 +56,22 @@ public:
 protected:
     // Adds one of this form's handlers by name, for the layout's events.
     void AddHandler(const QString& name, std::function<void(QObject* sender)> handler);
+    // Adds every handler of a table written from the layout.
+    template <class Form, std::size_t N>
+    void AddHandlers(const HandlerBinding<Form> (&table)[N]) {
+        for (const HandlerBinding<Form>& entry : table)
+            AddHandler(QString::fromLatin1(entry.name),
+                       [form = static_cast<Form*>(this), method = entry.method](QObject* sender) {
+                           (form->*method)(sender);
+                       });
+    }
 
-    // Runs after the layout has loaded and before the creation handler: the
-    // place to look up the controls by name (a missing one is a load error).
+    // The binding written from the window's layout at build time: the
+    // handlers, added before the layout loads, and the members, each set by a
+    // checked lookup once it has loaded (a missing control is a load error).
+    virtual void BindHandlers() {}
+    virtual void BindLayout() {}
+    // Runs after the binding and before the creation handler.
     virtual void Loaded() {}
 
     bool event(QEvent* e) override;

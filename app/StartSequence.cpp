@@ -9,6 +9,7 @@
 #include "FatalError.h"
 #include "Form.h"
 #include "IMessageBox.h"
+#include "RegisterStandardComponents.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "ITimerService.h"
 #include "LayoutLoader.h"
 #include "LayoutNode.h"
+#include "RegisterStandardComponents.h"
 
 namespace {
 

@@ -10,10 +10,7 @@
 
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(QWidget* parent) : TApplicationForm(parent) {
-    AddHandler("FormCreate", [this](QObject* s) { FormCreate(s); });
-    AddHandler("OKButtonClick", [this](QObject* s) { OKButtonClick(s); });
-}
+TAboutBox::TAboutBox(QWidget* parent) : TApplicationForm(parent) {}
 
 TAboutBox::~TAboutBox() {
     if (AboutBox == this)
@@ -25,13 +22,6 @@ QString TAboutBox::CopyrightNotice() {
 }
 
 void TAboutBox::Loaded() {
-    Panel1 = &Component<TPanel>("Panel1");
-    OKButton = &Component<TBitBtn>("OKButton");
-    ProgramIcon = &Component<TImage>("ProgramIcon");
-    ProductName = &Component<TLabel>("ProductName");
-    Version = &Component<TLabel>("Version");
-    Copyright = &Component<TLabel>("Copyright");
-    Comments = &Component<TLabel>("Comments");
     // A screen reader names the program's icon as the program is named under it.
     if (TApplication* application = Owner())
         ProgramIcon->setAccessibleName(QString::fromStdString(application->Title()));

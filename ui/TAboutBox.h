@@ -22,16 +22,7 @@ public:
     // The maker's notice that replaces the layout's placeholder "Copyright".
     static QString CopyrightNotice();
 
-    TPanel* Panel1 = nullptr;
-    TBitBtn* OKButton = nullptr;
-    TImage* ProgramIcon = nullptr;
-    TLabel* ProductName = nullptr;
-    TLabel* Version = nullptr;
-    TLabel* Copyright = nullptr;
-    TLabel* Comments = nullptr;
-
-    void FormCreate(QObject* sender);
-    void OKButtonClick(QObject* sender);
+#include "ui/TAboutBoxBinding.h"
 
 private:
     void Loaded() override;

@@ -15,12 +15,7 @@
 
 TBtnRightDlg* BtnRightDlg = nullptr;
 
-TBtnRightDlg::TBtnRightDlg(QWidget* parent) : TApplicationForm(parent) {
-    AddHandler("FormCreate", [this](QObject* s) { FormCreate(s); });
-    AddHandler("OKBtnClick", [this](QObject* s) { OKBtnClick(s); });
-    AddHandler("CancelBtnClick", [this](QObject* s) { CancelBtnClick(s); });
-    AddHandler("Button1Click", [this](QObject* s) { Button1Click(s); });
-}
+TBtnRightDlg::TBtnRightDlg(QWidget* parent) : TApplicationForm(parent) {}
 
 TBtnRightDlg::~TBtnRightDlg() {
     if (BtnRightDlg == this)
@@ -28,22 +23,6 @@ TBtnRightDlg::~TBtnRightDlg() {
 }
 
 void TBtnRightDlg::Loaded() {
-    OKBtn = &Component<TBitBtn>("OKBtn");
-    CancelBtn = &Component<TBitBtn>("CancelBtn");
-    HelpBtn = &Component<TBitBtn>("HelpBtn");
-    Bevel1 = &Component<TBevel>("Bevel1");
-    Label1 = &Component<TLabel>("Label1");
-    Label2 = &Component<TLabel>("Label2");
-    Label3 = &Component<TLabel>("Label3");
-    Label4 = &Component<TLabel>("Label4");
-    Label5 = &Component<TLabel>("Label5");
-    Edit1 = &Component<TEdit>("Edit1");
-    Edit2 = &Component<TEdit>("Edit2");
-    Edit3 = &Component<TEdit>("Edit3");
-    Edit4 = &Component<TEdit>("Edit4");
-    Edit5 = &Component<TEdit>("Edit5");
-    Button1 = &Component<TButton>("Button1");
-
     // Enter, Esc, the mnemonics and the arrows between buttons; an Alt+letter
     // nothing here answers to goes to the clock window's menu.
     TApplication* application = Owner();

@@ -22,26 +22,7 @@ public:
 
     static constexpr const char* LayoutResource = ":/layouts/BtnRightDlg.json";
 
-    TBitBtn* OKBtn = nullptr;
-    TBitBtn* CancelBtn = nullptr;
-    TBitBtn* HelpBtn = nullptr;
-    TBevel* Bevel1 = nullptr;
-    TLabel* Label1 = nullptr;
-    TLabel* Label2 = nullptr;
-    TLabel* Label3 = nullptr;
-    TLabel* Label4 = nullptr;
-    TLabel* Label5 = nullptr;
-    TEdit* Edit1 = nullptr;
-    TEdit* Edit2 = nullptr;
-    TEdit* Edit3 = nullptr;
-    TEdit* Edit4 = nullptr;
-    TEdit* Edit5 = nullptr;
-    TButton* Button1 = nullptr;
-
-    void FormCreate(QObject* sender);
-    void OKBtnClick(QObject* sender);
-    void CancelBtnClick(QObject* sender);
-    void Button1Click(QObject* sender);
+#include "ui/TBtnRightDlgBinding.h"
 
 private:
     void Loaded() override;

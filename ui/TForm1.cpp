@@ -14,15 +14,7 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : TApplicationForm(parent) {
-    AddHandler("FormCreate", [this](QObject* s) { FormCreate(s); });
-    AddHandler("Timer1Timer", [this](QObject* s) { Timer1Timer(s); });
-    AddHandler("Exit1Click", [this](QObject* s) { Exit1Click(s); });
-    AddHandler("SetAlarms1Click", [this](QObject* s) { SetAlarms1Click(s); });
-    AddHandler("About1Click", [this](QObject* s) { About1Click(s); });
-    AddHandler("Contents1Click", [this](QObject* s) { Contents1Click(s); });
-    AddHandler("Search1Click", [this](QObject* s) { Search1Click(s); });
-}
+TForm1::TForm1(QWidget* parent) : TApplicationForm(parent) {}
 
 TForm1::~TForm1() {
     if (Form1 == this)
@@ -30,18 +22,6 @@ TForm1::~TForm1() {
 }
 
 void TForm1::Loaded() {
-    Timer1 = &Component<TTimer>("Timer1");
-    MainMenu1 = &Component<TMainMenu>("MainMenu1");
-    File1 = &Component<TMenuItem>("File1");
-    SetAlarms1 = &Component<TMenuItem>("SetAlarms1");
-    N1 = &Component<TMenuItem>("N1");
-    Exit1 = &Component<TMenuItem>("Exit1");
-    Help1 = &Component<TMenuItem>("Help1");
-    Contents1 = &Component<TMenuItem>("Contents1");
-    Search1 = &Component<TMenuItem>("Search1");
-    N2 = &Component<TMenuItem>("N2");
-    About1 = &Component<TMenuItem>("About1");
-    Label1 = &Component<TLabel>("Label1");
     alarmCheck_ =
         std::make_unique<AlarmCheck>(Owner()->GetServices().clock, static_cast<IAlarmRinger&>(*this));
 }

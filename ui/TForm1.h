@@ -26,26 +26,7 @@ public:
     using TickObserver = std::function<void(const TForm1& form, const QString& text)>;
     void SetTickObserver(TickObserver observer) { tickObserver_ = std::move(observer); }
 
-    TTimer* Timer1 = nullptr;
-    TMainMenu* MainMenu1 = nullptr;
-    TMenuItem* File1 = nullptr;
-    TMenuItem* SetAlarms1 = nullptr;
-    TMenuItem* N1 = nullptr;
-    TMenuItem* Exit1 = nullptr;
-    TMenuItem* Help1 = nullptr;
-    TMenuItem* Contents1 = nullptr;
-    TMenuItem* Search1 = nullptr;
-    TMenuItem* N2 = nullptr;
-    TMenuItem* About1 = nullptr;
-    TLabel* Label1 = nullptr;
-
-    void FormCreate(QObject* sender);
-    void Timer1Timer(QObject* sender);
-    void Exit1Click(QObject* sender);
-    void SetAlarms1Click(QObject* sender);
-    void About1Click(QObject* sender);
-    void Contents1Click(QObject* sender);
-    void Search1Click(QObject* sender);
+#include "ui/TForm1Binding.h"
 
 private:
     void RestoreClockWindow() override;

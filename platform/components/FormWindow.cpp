@@ -72,12 +72,8 @@ void FormWindow::LoadFromLayout(const LayoutNode& root, const ComponentRegistry&
         position_ = *position == "poScreenCenter" ? TPosition::poScreenCenter : TPosition::poDesigned;
     if (auto ppi = reader.Int("PixelsPerInch"); ppi && *ppi != 96)
         reader.Fail("PixelsPerInch", kInvalidPropertyValue);
-    keyPreview_ = reader.Bool("KeyPreview").value_or(false);
-    if (auto helpContext = reader.Int("HelpContext")) {
-        if (*helpContext < 0)
-            reader.Fail("HelpContext", kInvalidPropertyValue);
-        setProperty("HelpContext", QVariant::fromValue<quint32>(static_cast<quint32>(*helpContext)));
-    }
+    reader.Bool("KeyPreview");  // accepted, not used
+    reader.HelpContext(*this);
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, reader.Color("Color").value_or(*ColorByName("clBtnFace")));
@@ -113,7 +109,6 @@ void FormWindow::LoadFromLayout(const LayoutNode& root, const ComponentRegistry&
             events_.insert(event, handler);
     const auto menuName = reader.String("Menu");
     const auto activeName = reader.String("ActiveControl");
-    ReadFormProperties(reader);
     reader.Finish();
 
     BuildLayoutChildren(root, registry, context);

@@ -6,6 +6,7 @@
 #include "ComponentReader.h"
 #include "ComponentRegistry.h"
 #include "Errors.h"
+#include "ReadError.h"
 
 class QMenuBar;
 
@@ -38,8 +39,7 @@ public:
     T& Component(const QString& name) const {
         auto* found = findChild<T*>(name);
         if (!found)
-            throw EReadError("Error reading " + objectName().toStdString() + "." + name.toStdString() +
-                             ": Component not found");
+            FailReading(objectName(), name, "Component not found");
         return *found;
     }
 
@@ -49,7 +49,6 @@ public:
     Handler EventHandler(const QString& event) const { return events_.value(event); }
     // The layout scale applied to this form: measured text height / design height.
     double LayoutScale() const { return scale_; }
-    bool KeyPreview() const { return keyPreview_; }
 
     QWidget* ClientArea() const { return client_; }
     QMenuBar* MenuBar() const { return menuBar_; }
@@ -62,16 +61,10 @@ public:
     int DesignLeft() const { return designLeft_; }
     int DesignTop() const { return designTop_; }
 
-protected:
-    // Lets a derived form read root properties of its own before the reader
-    // checks that every property was used.
-    virtual void ReadFormProperties(ComponentReader&) {}
-
 private:
     void ApplyFrame(const QString& borderStyle, const QStringList& borderIcons);
     QHash<QString, Handler> events_;
     double scale_ = 1.0;
-    bool keyPreview_ = false;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QWidget* activeControl_ = nullptr;

@@ -63,19 +63,11 @@ void TBevel::paintEvent(QPaintEvent*) {
 void RegisterTBevel(ComponentRegistry& registry) {
     registry.Add("TBevel", [](ComponentReader& reader, BuildContext& context) -> QObject* {
         auto bevel = std::make_unique<TBevel>(context.parent);
-        bevel->setObjectName(reader.Name());
-        const int left = reader.ScaledInt("Left").value_or(0);
-        const int top = reader.ScaledInt("Top").value_or(0);
-        const int width = reader.ScaledInt("Width").value_or(50);
-        const int height = reader.ScaledInt("Height").value_or(50);
-        if (width < 0 || height < 0)
-            reader.Fail(width < 0 ? "Width" : "Height", kInvalidPropertyValue);
-        bevel->setGeometry(left, top, width, height);
+        bevel->setGeometry(reader.Bounds({50, 50}));
         if (auto shape = reader.Enum("Shape", {"bsBox", "bsFrame"}))
             bevel->SetShape(*shape == "bsFrame" ? TBevelShape::bsFrame : TBevelShape::bsBox);
         if (auto style = reader.Enum("Style", {"bsLowered", "bsRaised"}))
             bevel->SetStyle(*style == "bsRaised" ? TBevelStyle::bsRaised : TBevelStyle::bsLowered);
-        reader.Finish();
         return bevel.release();
     });
 }

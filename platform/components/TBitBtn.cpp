@@ -188,7 +188,6 @@ void RegisterTBitBtn(ComponentRegistry& registry) {
             button->SetMargin(*margin);
         if (auto spacing = reader.Int("Spacing"))
             button->SetSpacing(*spacing);
-        reader.Finish();
         return button.release();
     });
 }

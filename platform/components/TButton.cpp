@@ -125,14 +125,7 @@ void TButton::Pressed() {
 }
 
 void ReadButtonProperties(TButton& button, ComponentReader& reader) {
-    button.setObjectName(reader.Name());
-    const int left = reader.ScaledInt("Left").value_or(0);
-    const int top = reader.ScaledInt("Top").value_or(0);
-    const int width = reader.ScaledInt("Width").value_or(75);
-    const int height = reader.ScaledInt("Height").value_or(25);
-    if (width < 0 || height < 0)
-        reader.Fail(width < 0 ? "Width" : "Height", kInvalidPropertyValue);
-    button.setGeometry(left, top, width, height);
+    button.setGeometry(reader.Bounds({75, 25}));
     if (auto caption = reader.String("Caption"))
         button.SetCaption(*caption);
     if (auto on = reader.Bool("Default"))
@@ -150,11 +143,7 @@ void ReadButtonProperties(TButton& button, ComponentReader& reader) {
         button.setProperty("TabOrder", *tabOrder);
     if (auto tabStop = reader.Bool("TabStop"); tabStop && !*tabStop)
         button.setFocusPolicy(Qt::ClickFocus);
-    if (auto context = reader.Int("HelpContext")) {
-        if (*context < 0)
-            reader.Fail("HelpContext", kInvalidPropertyValue);
-        button.setProperty("HelpContext", QVariant::fromValue<quint32>(static_cast<quint32>(*context)));
-    }
+    reader.HelpContext(button);
     button.SetOnClick(reader.Event("OnClick"));
 }
 
@@ -162,7 +151,6 @@ void RegisterTButton(ComponentRegistry& registry) {
     registry.Add("TButton", [](ComponentReader& reader, BuildContext& context) -> QObject* {
         auto button = std::make_unique<TButton>(context.parent);
         ReadButtonProperties(*button, reader);
-        reader.Finish();
         return button.release();
     });
 }

@@ -155,14 +155,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 void RegisterTEdit(ComponentRegistry& registry) {
     registry.Add("TEdit", [](ComponentReader& reader, BuildContext& context) -> QObject* {
         auto edit = std::make_unique<TEdit>(context.parent);
-        edit->setObjectName(reader.Name());
-        const int left = reader.ScaledInt("Left").value_or(0);
-        const int top = reader.ScaledInt("Top").value_or(0);
-        const int width = reader.ScaledInt("Width").value_or(121);
-        const int height = reader.ScaledInt("Height").value_or(20);
-        if (width < 0 || height < 0)
-            reader.Fail(width < 0 ? "Width" : "Height", kInvalidPropertyValue);
-        edit->setGeometry(left, top, width, height);
+        edit->setGeometry(reader.Bounds({121, 20}));
         if (auto text = reader.String("Text"))
             edit->setText(*text);
         if (auto font = reader.Font("Font"))
@@ -174,12 +167,7 @@ void RegisterTEdit(ComponentRegistry& registry) {
             edit->setProperty("TabOrder", *tabOrder);
         if (auto tabStop = reader.Bool("TabStop"); tabStop && !*tabStop)
             edit->setFocusPolicy(Qt::ClickFocus);
-        if (auto context = reader.Int("HelpContext")) {
-            if (*context < 0)
-                reader.Fail("HelpContext", kInvalidPropertyValue);
-            edit->setProperty("HelpContext", QVariant::fromValue<quint32>(static_cast<quint32>(*context)));
-        }
-        reader.Finish();
+        reader.HelpContext(*edit);
         return edit.release();
     });
 }

@@ -58,19 +58,11 @@ void TImage::paintEvent(QPaintEvent*) {
 void RegisterTImage(ComponentRegistry& registry) {
     registry.Add("TImage", [](ComponentReader& reader, BuildContext& context) -> QObject* {
         auto image = std::make_unique<TImage>(context.parent);
-        image->setObjectName(reader.Name());
-        const int left = reader.ScaledInt("Left").value_or(0);
-        const int top = reader.ScaledInt("Top").value_or(0);
-        const int width = reader.ScaledInt("Width").value_or(105);
-        const int height = reader.ScaledInt("Height").value_or(105);
-        if (width < 0 || height < 0)
-            reader.Fail(width < 0 ? "Width" : "Height", kInvalidPropertyValue);
-        image->setGeometry(left, top, width, height);
+        image->setGeometry(reader.Bounds({105, 105}));
         if (auto stretch = reader.Bool("Stretch"))
             image->SetStretch(*stretch);
         if (auto picture = reader.String("Picture"); picture && !image->SetPicture(*picture))
             reader.Fail("Picture", kInvalidPropertyValue);
-        reader.Finish();
         return image.release();
     });
 }

@@ -8,7 +8,7 @@
 
 #include "ComponentReader.h"
 #include "ComponentRegistry.h"
-#include "Errors.h"
+#include "ReadError.h"
 
 namespace {
 
@@ -217,15 +217,8 @@ void TLabel::paintEvent(QPaintEvent*) {
 void RegisterTLabel(ComponentRegistry& registry) {
     registry.Add("TLabel", [](ComponentReader& reader, BuildContext& context) -> QObject* {
         auto label = std::make_unique<TLabel>(context.parent);
-        label->setObjectName(reader.Name());
         label->SetAutoSize(false);
-        const int left = reader.ScaledInt("Left").value_or(0);
-        const int top = reader.ScaledInt("Top").value_or(0);
-        const int width = reader.ScaledInt("Width").value_or(65);
-        const int height = reader.ScaledInt("Height").value_or(17);
-        if (width < 0 || height < 0)
-            reader.Fail(width < 0 ? "Width" : "Height", kInvalidPropertyValue);
-        label->setGeometry(left, top, width, height);
+        label->setGeometry(reader.Bounds({65, 17}));
         if (auto alignment = reader.Enum("Alignment", {"taLeftJustify", "taCenter", "taRightJustify"}))
             label->SetAlignment(*alignment == "taCenter"        ? TAlignment::taCenter
                                 : *alignment == "taRightJustify" ? TAlignment::taRightJustify
@@ -258,13 +251,10 @@ void RegisterTLabel(ComponentRegistry& registry) {
             AfterBuild(context, [label = label.get(), name = *focusControl, form = context.form] {
                 auto* control = form ? form->findChild<QWidget*>(name) : nullptr;
                 if (!control || control == label)
-                    throw EReadError(("Error reading " + label->objectName() + ".FocusControl: Component " + name +
-                                      " not found")
-                                         .toStdString());
+                    FailReading(label->objectName(), "FocusControl", "Component " + name + " not found");
                 label->SetFocusControl(control);
             });
         label->SetAutoSize(reader.Bool("AutoSize").value_or(true));
-        reader.Finish();
         return label.release();
     });
 }

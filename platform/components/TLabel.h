@@ -38,7 +38,6 @@ public:
     void SetWordWrap(bool wordWrap);
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool show);
-    bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
     QWidget* FocusControl() const { return focusControl_; }
     void SetFocusControl(QWidget* control) { focusControl_ = control; }

@@ -46,7 +46,6 @@ void RegisterTMenuItem(ComponentRegistry& registry) {
         if (!bar && !owner)
             reader.Fail("Parent", "Menu item outside a menu");
         auto item = std::make_unique<TMenuItem>(context.container);
-        item->setObjectName(reader.Name());
         item->SetCaption(reader.String("Caption").value_or(QString()));
         if (auto enabled = reader.Bool("Enabled"))
             item->setEnabled(*enabled);
@@ -56,18 +55,12 @@ void RegisterTMenuItem(ComponentRegistry& registry) {
             item->setCheckable(*checked);
             item->setChecked(*checked);
         }
-        if (auto helpContext = reader.Int("HelpContext")) {
-            if (*helpContext < 0)
-                reader.Fail("HelpContext", kInvalidPropertyValue);
-            item->setProperty("HelpContext", QVariant::fromValue<quint32>(static_cast<quint32>(*helpContext)));
-        }
+        reader.HelpContext(*item);
         if (Handler onClick = reader.Event("OnClick")) {
             TMenuItem* sender = item.get();
             QObject::connect(item.get(), &QAction::triggered, item.get(), [onClick, sender] { onClick(sender); });
         }
-        reader.Finish();
-        if (!reader.Node().children.empty())
-            item->SubMenu(MenuParentOf(context.container));
+        // An item's own drop-down menu is made when its first item is added.
         if (bar)
             bar->addAction(item.get());
         else

@@ -85,14 +85,7 @@ void TPanel::paintEvent(QPaintEvent*) {
 void RegisterTPanel(ComponentRegistry& registry) {
     registry.Add("TPanel", [](ComponentReader& reader, BuildContext& context) -> QObject* {
         auto panel = std::make_unique<TPanel>(context.parent);
-        panel->setObjectName(reader.Name());
-        const int left = reader.ScaledInt("Left").value_or(0);
-        const int top = reader.ScaledInt("Top").value_or(0);
-        const int width = reader.ScaledInt("Width").value_or(185);
-        const int height = reader.ScaledInt("Height").value_or(41);
-        if (width < 0 || height < 0)
-            reader.Fail(width < 0 ? "Width" : "Height", kInvalidPropertyValue);
-        panel->setGeometry(left, top, width, height);
+        panel->setGeometry(reader.Bounds({185, 41}));
         if (auto outer = reader.Enum("BevelOuter", kBevelNames))
             panel->SetBevelOuter(ToBevel(*outer));
         if (auto inner = reader.Enum("BevelInner", kBevelNames))
@@ -107,7 +100,6 @@ void RegisterTPanel(ComponentRegistry& registry) {
             panel->setProperty("TabOrder", *tabOrder);
         if (auto tabStop = reader.Bool("TabStop"); tabStop && *tabStop)
             reader.Fail("TabStop", kInvalidPropertyValue);
-        reader.Finish();
         return panel.release();
     });
 }

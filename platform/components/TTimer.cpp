@@ -49,9 +49,7 @@ void RegisterTTimer(ComponentRegistry& registry) {
     registry.Add("TTimer", [](ComponentReader& reader, BuildContext& context) -> QObject* {
         QObject* owner = context.form ? static_cast<QObject*>(context.form) : context.parent;
         auto timer = std::make_unique<TTimer>(context.timers, owner);
-        timer->setObjectName(reader.Name());
-        reader.Int("Left");  // the design position of a component without a place on screen
-        reader.Int("Top");
+        reader.DesignPosition();
         if (auto enabled = reader.Bool("Enabled"))
             timer->SetEnabled(*enabled);
         if (auto interval = reader.Int("Interval")) {
@@ -60,14 +58,16 @@ void RegisterTTimer(ComponentRegistry& registry) {
             timer->SetInterval(static_cast<std::uint16_t>(*interval));
         }
         Handler onTimer = reader.Event("OnTimer");
-        reader.Finish();
         if (!onTimer)
             return timer.release();
-        try {
-            timer->SetOnTimer(onTimer);
-        } catch (const EOutOfResources& error) {
-            reader.Fail("OnTimer", QString::fromStdString(error.Message()));
-        }
+        // The system timer is asked for only once the node has passed its checks.
+        reader.OnceRead([&reader, timer = timer.get(), onTimer] {
+            try {
+                timer->SetOnTimer(onTimer);
+            } catch (const EOutOfResources& error) {
+                reader.Fail("OnTimer", QString::fromStdString(error.Message()));
+            }
+        });
         return timer.release();
     });
 }

@@ -2,12 +2,13 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QObject>
 #include <climits>
 #include <cmath>
 
 #include "Colors.h"
-#include "Errors.h"
 #include "Fonts.h"
+#include "ReadError.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ const QJsonValue* ComponentReader::Find(const QString& property) {
 }
 
 void ComponentReader::Fail(const QString& property, const QString& message) const {
-    throw EReadError(("Error reading " + node_.name + "." + property + ": " + message).toStdString());
+    FailReading(node_.name, property, message);
 }
 
 std::optional<int> ComponentReader::Int(const QString& property) {
@@ -204,6 +205,34 @@ Handler ComponentReader::Event(const QString& eventName) {
     return {};
 }
 
+QRect ComponentReader::Bounds(QSize size) {
+    const int left = ScaledInt("Left").value_or(0);
+    const int top = ScaledInt("Top").value_or(0);
+    const int width = ScaledInt("Width").value_or(size.width());
+    const int height = ScaledInt("Height").value_or(size.height());
+    if (width < 0 || height < 0)
+        Fail(width < 0 ? "Width" : "Height", kInvalidPropertyValue);
+    return QRect(left, top, width, height);
+}
+
+void ComponentReader::DesignPosition() {
+    Int("Left");
+    Int("Top");
+}
+
+void ComponentReader::HelpContext(QObject& component) {
+    const auto context = Int("HelpContext");
+    if (!context)
+        return;
+    if (*context < 0)
+        Fail("HelpContext", kInvalidPropertyValue);
+    component.setProperty("HelpContext", QVariant::fromValue<quint32>(static_cast<quint32>(*context)));
+}
+
+void ComponentReader::OnceRead(std::function<void()> work) {
+    onceRead_.push_back(std::move(work));
+}
+
 void ComponentReader::Finish() {
     for (const auto& entry : node_.properties)
         if (!used_.contains(entry.first))
@@ -211,4 +240,6 @@ void ComponentReader::Finish() {
     for (const auto& entry : node_.events)
         if (!used_.contains(kEventKey + entry.first))
             Fail(entry.first, kPropertyDoesNotExist);
+    for (const auto& work : onceRead_)
+        work();
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHash>
 #include <QJsonValue>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,7 +24,9 @@ class QObject;
 using Handler = std::function<void(QObject* sender)>;
 using HandlerRegistry = QHash<QString, Handler>;
 
-// What stage 2 of the loader hands every component factory.
+// What stage 2 of the loader hands every component factory. The caller gives
+// the handlers, the timer service, the dpi and the context-help call;
+// FormWindow::LoadFromLayout sets the form, the parent and the scale.
 struct BuildContext {
     QWidget* parent = nullptr;            // the widget visual controls are placed on
     QWidget* form = nullptr;              // the top-level form being built
@@ -82,8 +85,6 @@ public:
     explicit ComponentReader(const LayoutNode& node, const BuildContext& context);
 
     const QString& Name() const { return node_.name; }
-    const QString& Kind() const { return node_.kind; }
-    const LayoutNode& Node() const { return node_; }
 
     std::optional<int> Int(const QString& property);
     std::optional<int> ScaledInt(const QString& property);  // positions and sizes
@@ -104,7 +105,19 @@ public:
     // The handler bound to an event, or an empty function when the event is not bound.
     Handler Event(const QString& eventName);
 
-    // Throws EReadError for the first property or event that was not read.
+    // Left, Top, Width and Height, scaled; a size not given is `size`, a
+    // negative one is invalid.
+    QRect Bounds(QSize size);
+    // Left and Top of a component without a place on screen: accepted, unused.
+    void DesignPosition();
+    // HelpContext (not below 0), when given, as the component's property "HelpContext".
+    void HelpContext(QObject& component);
+
+    // Work to do once every property has been read and checked (e.g. asking
+    // the system for a resource, which a faulty node should not get).
+    void OnceRead(std::function<void()> work);
+    // Throws EReadError for the first property or event that was not read,
+    // then runs the work left by OnceRead. The loader calls it for each node.
     void Finish();
 
     // Throws EReadError("Error reading <name>.<property>: <message>").
@@ -115,4 +128,5 @@ private:
     const LayoutNode& node_;
     const BuildContext& context_;
     QHash<QString, bool> used_;
+    std::vector<std::function<void()>> onceRead_;
 };

@@ -10,8 +10,9 @@ class QWidget;
 struct BuildContext;
 
 // Creates one component from its node, parented to the context's parent widget,
-// reading its properties and events through the reader. Returns the component
-// (a QObject whose objectName is the node's name).
+// reading its properties and events through the reader. Returns the component;
+// the loader then gives it the node's name and checks that every property and
+// event was read.
 using ComponentFactory = std::function<QObject*(ComponentReader& reader, BuildContext& context)>;
 
 // The component kinds the layout loader knows, filled explicitly at start-up.
@@ -27,8 +28,3 @@ public:
 private:
     QHash<QString, ComponentFactory> factories_;
 };
-
-// Registers every component kind of the platform (label, menu, timer, edit,
-// buttons, bevel, panel, image). Each component file pair provides a
-// Register<Kind>(ComponentRegistry&) function called from here.
-void RegisterStandardComponents(ComponentRegistry& registry);

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "Errors.h"
+#include "ReadError.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ void BuildNodes(const std::vector<LayoutNode>& nodes, const ComponentRegistry& r
         std::unique_ptr<QObject> component((*factory)(reader, context));
         if (!component)
             reader.Fail("kind", "Class " + node.kind + " not found");
+        // The one place a component gets its name and its unread properties checked.
         component->setObjectName(node.name);
         reader.Finish();
         QObject* made = component.release();  // owned by its Qt parent from here on
@@ -63,6 +64,6 @@ void BuildLayoutChildren(const LayoutNode& root, const ComponentRegistry& regist
 QByteArray ReadLayoutResource(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EReadError(("Error reading " + path + ".Text: Layout resource not found").toStdString());
+        FailReading(path, "Text", "Layout resource not found");
     return file.readAll();
 }

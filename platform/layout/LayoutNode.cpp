@@ -4,7 +4,7 @@
 #include <QJsonObject>
 
 #include "ComponentReader.h"
-#include "Errors.h"
+#include "ReadError.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct OrderedValue {
 };
 
 [[noreturn]] void Malformed(const QString& where, const QString& what) {
-    throw EReadError(("Error reading Layout.Text: Invalid layout text (" + where + ": " + what + ")").toStdString());
+    FailReading("Layout", "Text", "Invalid layout text (" + where + ": " + what + ")");
 }
 
 class Parser {
@@ -223,10 +223,6 @@ QJsonValue ToJson(const OrderedValue& value) {
     return value.scalar;
 }
 
-[[noreturn]] void NodeFail(const QString& component, const QString& property, const QString& message) {
-    throw EReadError(("Error reading " + component + "." + property + ": " + message).toStdString());
-}
-
 const OrderedValue* Member(const OrderedValue& object, const QString& key) {
     for (const auto& member : object.members)
         if (member.first == key)
@@ -246,9 +242,9 @@ LayoutNode ToNode(const OrderedValue& value) {
         node.kind = kind->scalar.toString();
     const QString label = node.name.isEmpty() ? (node.kind.isEmpty() ? QString("Layout") : node.kind) : node.name;
     if (node.kind.isEmpty())
-        NodeFail(label, "kind", "Component kind missing");
+        FailReading(label, "kind", "Component kind missing");
     if (node.name.isEmpty())
-        NodeFail(label, "name", "Component name missing");
+        FailReading(label, "name", "Component name missing");
     for (const auto& member : value.members) {
         const QString& key = member.first;
         const OrderedValue& part = member.second;
@@ -256,29 +252,29 @@ LayoutNode ToNode(const OrderedValue& value) {
             continue;
         if (key == "properties") {
             if (!part.isObject)
-                NodeFail(label, key, kInvalidPropertyValue);
+                FailReading(label, key, kInvalidPropertyValue);
             for (const auto& property : part.members)
                 node.properties.append({property.first, ToJson(property.second)});
             continue;
         }
         if (key == "events") {
             if (!part.isObject)
-                NodeFail(label, key, kInvalidPropertyValue);
+                FailReading(label, key, kInvalidPropertyValue);
             for (const auto& event : part.members) {
                 if (!event.second.scalar.isString() || event.second.isObject || event.second.isArray)
-                    NodeFail(label, event.first, kInvalidPropertyValue);
+                    FailReading(label, event.first, kInvalidPropertyValue);
                 node.events.append({event.first, event.second.scalar.toString()});
             }
             continue;
         }
         if (key == "children") {
             if (!part.isArray)
-                NodeFail(label, key, kInvalidPropertyValue);
+                FailReading(label, key, kInvalidPropertyValue);
             for (const auto& child : part.items)
                 node.children.push_back(ToNode(child));
             continue;
         }
-        NodeFail(label, key, kPropertyDoesNotExist);
+        FailReading(label, key, kPropertyDoesNotExist);
     }
     return node;
 }

@@ -12,6 +12,7 @@
 #include "Centring.h"
 #include "Exception.h"
 #include "Form.h"
+#include "RegisterStandardComponents.h"
 #include "TestServices.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "HelpRequests.h"
 #include "InstalledHelp.h"
 #include "TestServices.h"
+#include "RegisterStandardComponents.h"
 
 // An edit field that remembers the keys that reached its own key handling.
 class KeyRecordingEdit : public QLineEdit {

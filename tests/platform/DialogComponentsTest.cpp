@@ -10,6 +10,7 @@
 #include "LayoutLoader.h"
 #include "LayoutNode.h"
 #include "QtInput.h"
+#include "RegisterStandardComponents.h"
 #include "TBevel.h"
 #include "TBitBtn.h"
 #include "TButton.h"

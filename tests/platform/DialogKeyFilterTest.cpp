@@ -14,6 +14,7 @@
 #include "LayoutLoader.h"
 #include "LayoutNode.h"
 #include "QtInput.h"
+#include "RegisterStandardComponents.h"
 #include "TBitBtn.h"
 #include "TButton.h"
 #include "TEdit.h"

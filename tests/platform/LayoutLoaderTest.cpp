@@ -89,6 +89,23 @@ TEST(LayoutLoader, RefusedTimerIsReportedAgainstOnTimerAndLeavesNoTimer) {
     EXPECT_EQ(timers.LiveCount(), 0);
 }
 
+TEST(LayoutLoader, ATimerWithAnUnknownPropertyIsReportedForItAndAsksForNoTimer) {
+    // The node's own fault comes first: the system timer is asked for only
+    // once every property has been read, refused or not.
+    for (const bool refused : {false, true}) {
+        FakeTimerService timers;
+        timers.Refuse(refused);
+        ClockHandlers handlers;
+        QByteArray text = ClockLayout();
+        const QByteArray from = R"("Interval": 1000 })";
+        ASSERT_TRUE(text.contains(from));
+        text.replace(from, R"("Interval": 1000, "Colour": "clRed" })");
+        EXPECT_EQ(LoadError(text, timers, handlers.registry), "Error reading Timer1.Colour: Property does not exist")
+            << "refused " << refused;
+        EXPECT_TRUE(timers.Calls().empty()) << "refused " << refused;
+    }
+}
+
 TEST(LayoutLoader, MalformedTextIsReadErrorWithPlace) {
     struct Case {
         const char* why;

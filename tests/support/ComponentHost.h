@@ -8,6 +8,7 @@
 #include "ComponentRegistry.h"
 #include "LayoutLoader.h"
 #include "LayoutNode.h"
+#include "RegisterStandardComponents.h"
 
 // A plain 298 x 213 widget that layout children are built onto through the
 // standard component registry, for testing one component kind at a time.

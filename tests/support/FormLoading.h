@@ -8,6 +8,7 @@
 #include "ComponentRegistry.h"
 #include "FormWindow.h"
 #include "LayoutNode.h"
+#include "RegisterStandardComponents.h"
 
 class ITimerService;
 

@@ -1,3 +1,5 @@
+#include "RegisterStandardComponents.h"
+
 #include "ComponentRegistry.h"
 #include "TBevel.h"
 #include "TBitBtn.h"

@@ -1,0 +1,7 @@
+#include "ReadError.h"
+
+#include "Errors.h"
+
+void FailReading(const QString& component, const QString& property, const QString& message) {
+    throw EReadError(("Error reading " + component + "." + property + ": " + message).toStdString());
+}
