@@ -28,6 +28,8 @@
 
 #include <QCoreApplication>
 
+#include "WaitFor.h"
+
 extern char** environ;
 
 namespace {
@@ -130,21 +132,6 @@ public:
 private:
     pid_t pid_ = -1;
 };
-
-// Runs the event loop until done() or the limit, checking every `poll`.
-bool WaitFor(const std::function<bool()>& done, milliseconds limit, milliseconds poll = milliseconds(5)) {
-    const auto end = Clock::now() + limit;
-    auto next = Clock::now();
-    while (Clock::now() < next || !done()) {
-        if (Clock::now() >= next)
-            next = Clock::now() + poll;
-        if (Clock::now() > end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
 
 // libcanberra looks up the sound theme's directories once per process; a
 // hidden theme can only be shown to a process that has not played yet.

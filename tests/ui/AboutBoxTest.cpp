@@ -8,13 +8,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "F1Handling.h"
 #include "IHelpEngine.h"
-#include "QtInput.h"
+#include "WaitFor.h"
 #include "ProgramForms.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
@@ -29,9 +30,6 @@
 
 namespace {
 
-using qt_input::Activate;
-using qt_input::KeyClick;
-using qt_input::WaitFor;
 
 struct Program {
     TimeZoneGuard zone{"UTC"};
@@ -211,7 +209,7 @@ TEST(AboutBoxTest, OkButtonHasTheFocusWheneverTheBoxIsActive) {
 TEST(AboutBoxTest, KeysThatCloseTheBoxAndKeysThatDoNot) {
     struct Row {
         const char* why;
-        int key;
+        Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         bool focusOnWindow;  // no control has the focus
         bool closes;
@@ -236,7 +234,7 @@ TEST(AboutBoxTest, KeysThatCloseTheBoxAndKeysThatDoNot) {
                 AboutBox->OKButton->clearFocus();
                 target = AboutBox;
             }
-            KeyClick(target, row.key, row.modifiers);
+            QTest::keyClick(target, row.key, row.modifiers);
             QCoreApplication::processEvents();
             EXPECT_EQ(AboutBox->isVisible(), !row.closes) << row.why;
             EXPECT_TRUE(Form1->isVisible()) << row.why << ": the program goes on";
@@ -281,7 +279,7 @@ TEST(AboutBoxTest, F1AsksForHelpOnContextFour) {
         InstallHelp(app);
         ASSERT_TRUE(ShowAboutBox());
         program.services.help.Clear();
-        KeyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         const auto& calls = program.services.help.Calls();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].command, HELP_CONTEXT);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "AlarmTable.h"
-#include "QtInput.h"
+#include "WaitFor.h"
 #include "ProgramForms.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
@@ -162,6 +163,14 @@ std::array<TEdit*, 5> Fields() {
             BtnRightDlg->Edit5};
 }
 
+// Types a text into the focused control, one key click per character.
+// QTest::keyClicks takes ASCII only; each character is sent as the text of
+// a key without a code, as an input method delivers it.
+void TypeText(QWidget* widget, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(0), QString(c), Qt::NoModifier);
+}
+
 // A text goes into a field either key by key, into the field entered with Tab
 // (which selects the old text, so typing replaces it), or all at once as a
 // paste would put it; long texts and those with a tab are always pasted.
@@ -178,10 +187,10 @@ void Enter(TEdit* field, const std::string& text, bool byKeys) {
     else
         field->setFocus(Qt::TabFocusReason);
     if (typed.isEmpty()) {
-        qt_input::KeyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Backspace);
         return;
     }
-    qt_input::TypeText(field, typed);
+    TypeText(field, typed);
 }
 
 // The offscreen platform warns at every raise of a window; thousands of
@@ -244,7 +253,7 @@ TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
                     Form1->SetAlarms1Click(Form1->SetAlarms1);
                     ++shown;
                     QApplication::processEvents();  // the activation, mostly without a wait
-                    ASSERT_TRUE(qt_input::WaitFor([] { return QApplication::activeWindow() == BtnRightDlg; }))
+                    ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == BtnRightDlg; }))
                         << "iteration " << i;
                     model.open = true;
                 }
@@ -260,10 +269,10 @@ TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
                 if (random() % 2 == 0) {
                     TEdit* field = Fields()[random() % 5];
                     field->setFocus(Qt::OtherFocusReason);
-                    qt_input::KeyClick(field, Qt::Key_Return);
+                    QTest::keyClick(field, Qt::Key_Return);
                     ++byEnter;
                 } else {
-                    qt_input::Click(BtnRightDlg->OKBtn);
+                    QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
                 }
                 model.PressOk();
                 QApplication::processEvents();

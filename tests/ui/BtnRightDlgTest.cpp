@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "F1Handling.h"
 #include "FormLoading.h"
 #include "LayoutLoader.h"
-#include "QtInput.h"
+#include "WaitFor.h"
 #include "ProgramForms.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-using qt_input::Activate;
-using qt_input::KeyClick;
-using qt_input::WaitFor;
 
 using Slots = std::array<std::string, 5>;
 
@@ -190,7 +188,7 @@ TEST(BtnRightDlgTest, OkReadsEachFieldIntoItsSlotUntilTheFirstBadOne) {
             WriteSlots(old);
             ASSERT_TRUE(ShowDialog());
             for (int k = 0; k < 5; ++k) Fields()[k]->setText(QString::fromStdString(row.fields[k]));
-            qt_input::Click(BtnRightDlg->OKBtn);
+            QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
 
             EXPECT_EQ(ReadSlots(), row.expected);
             for (int k = 0; k < 5; ++k)
@@ -232,9 +230,9 @@ TEST(BtnRightDlgTest, ErrorBoxDisablesTheWindowsAndGivesTheFocusBack) {
             };
             if (row.byEnter) {
                 BtnRightDlg->Edit3->setFocus(Qt::TabFocusReason);
-                KeyClick(BtnRightDlg->Edit3, Qt::Key_Return);
+                QTest::keyClick(BtnRightDlg->Edit3, Qt::Key_Return);
             } else {
-                qt_input::Click(BtnRightDlg->OKBtn);
+                QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
             }
             ASSERT_EQ(program.services.messageBox.calls.size(), 1u);
             EXPECT_TRUE(disabledWhileOpen);
@@ -254,14 +252,14 @@ TEST(BtnRightDlgTest, CancelKeepsSlotsAndTypedTextsForALaterOk) {
         ASSERT_TRUE(ShowDialog());
         BtnRightDlg->Edit1->setText("7:30");
         BtnRightDlg->Edit2->setText("8:00");
-        qt_input::Click(BtnRightDlg->CancelBtn);
+        QTest::mouseClick(BtnRightDlg->CancelBtn, Qt::LeftButton);
         EXPECT_FALSE(BtnRightDlg->isVisible());
         EXPECT_EQ(ReadSlots(), old);
 
         ASSERT_TRUE(ShowDialog());
         EXPECT_EQ(BtnRightDlg->Edit1->text(), "7:30");
         EXPECT_EQ(BtnRightDlg->Edit2->text(), "8:00");
-        qt_input::Click(BtnRightDlg->OKBtn);
+        QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
         EXPECT_EQ(ReadSlots(), (Slots{"7:30:00 am", "8:00:00 am", "", "", ""}));
         // The fields go on showing what was typed, not the values' clock text.
         EXPECT_EQ(BtnRightDlg->Edit1->text(), "7:30");
@@ -275,13 +273,13 @@ TEST(BtnRightDlgTest, ClearAllEmptiesFieldsAndSlotsAtOnceEvenBeforeCancel) {
         ASSERT_TRUE(ShowDialog());
         for (TEdit* field : Fields()) field->setText("9:00");
         BtnRightDlg->Edit4->setFocus(Qt::TabFocusReason);
-        KeyClick(BtnRightDlg->Edit4, Qt::Key_A, Qt::AltModifier);
+        QTest::keyClick(BtnRightDlg->Edit4, Qt::Key_A, Qt::AltModifier);
         for (TEdit* field : Fields()) EXPECT_EQ(field->text(), "");
         EXPECT_EQ(ReadSlots(), (Slots{"", "", "", "", ""}));
         EXPECT_TRUE(BtnRightDlg->isVisible());
         EXPECT_EQ(Focused(), "Edit4");
 
-        qt_input::Click(BtnRightDlg->CancelBtn);
+        QTest::mouseClick(BtnRightDlg->CancelBtn, Qt::LeftButton);
         EXPECT_EQ(ReadSlots(), (Slots{"", "", "", "", ""}));
     });
 }
@@ -294,14 +292,14 @@ TEST(BtnRightDlgTest, HelpButtonAndF1EverywhereAskForContextTwo) {
         ASSERT_TRUE(ShowDialog());
         auto& help = program.services.help;
         help.Clear();
-        qt_input::Click(BtnRightDlg->HelpBtn);
+        QTest::mouseClick(BtnRightDlg->HelpBtn, Qt::LeftButton);
         std::vector<QWidget*> targets = {BtnRightDlg->HelpBtn};
         for (QWidget* control : std::initializer_list<QWidget*>{
                  BtnRightDlg->Edit1, BtnRightDlg->Edit2, BtnRightDlg->Edit3, BtnRightDlg->Edit4,
                  BtnRightDlg->Edit5, BtnRightDlg->OKBtn, BtnRightDlg->CancelBtn, BtnRightDlg->HelpBtn,
                  BtnRightDlg->Button1}) {
             control->setFocus(Qt::TabFocusReason);
-            KeyClick(control, Qt::Key_F1);
+            QTest::keyClick(control, Qt::Key_F1);
             targets.push_back(control);
         }
         ASSERT_EQ(help.Calls().size(), targets.size());
@@ -356,7 +354,7 @@ TEST(BtnRightDlgTest, KeyboardTable) {
             QWidget* focus = BtnRightDlg->findChild<QWidget*>(row.focus);
             ASSERT_NE(focus, nullptr);
             focus->setFocus(Qt::OtherFocusReason);
-            KeyClick(focus, row.key, row.modifiers);
+            QTest::keyClick(focus, row.key, row.modifiers);
 
             const bool open = BtnRightDlg->isVisible();
             const std::size_t helpCalls = program.services.help.Calls().size();
@@ -404,7 +402,7 @@ TEST(BtnRightDlgTest, FirstShowingCentredOnOkThenPlaceAndFocusKept) {
         BtnRightDlg->move(40, 50);
         const QPoint moved = BtnRightDlg->pos();
         BtnRightDlg->Edit4->setFocus(Qt::TabFocusReason);
-        qt_input::Click(BtnRightDlg->CancelBtn);
+        QTest::mouseClick(BtnRightDlg->CancelBtn, Qt::LeftButton);
         ASSERT_FALSE(BtnRightDlg->isVisible());
         EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; }));
 

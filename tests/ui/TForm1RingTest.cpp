@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QRect>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "AlarmTable.h"
-#include "QtInput.h"
+#include "WaitFor.h"
 #include "ProgramForms.h"
 #include "StartSequence.h"
 #include "TAboutBox.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-using qt_input::Wait;
-using qt_input::WaitFor;
 
 constexpr std::int64_t kMorning = 1797933599;  // 2026-12-22 09:59:59 UTC
 // Long enough for a queued activation, move or show to arrive offscreen.
@@ -157,7 +156,7 @@ TEST(TForm1RingTest, ARingOnANormalClockWindowLeavesItWhereItIsAndAsActiveAsItWa
         program.Run([&](TApplication& app) {
             TForm* front = c.front();
             ASSERT_TRUE(BringToFront(front)) << c.why << ": active is " << ActiveName();
-            Wait(kQuietMs);
+            QTest::qWait(kQuietMs);
             ASSERT_EQ(Form1->WindowState(), TWindowState::wsNormal) << c.why;
             const QRect geometry = Form1->geometry();
             const QRect frame = Form1->frameGeometry();
@@ -166,7 +165,7 @@ TEST(TForm1RingTest, ARingOnANormalClockWindowLeavesItWhereItIsAndAsActiveAsItWa
 
             program.RingSlot1();
             program.ExpectOneRing(c.why);
-            Wait(kQuietMs);
+            QTest::qWait(kQuietMs);
 
             EXPECT_EQ(QApplication::activeWindow(), front) << c.why << ": active is " << ActiveName();
             EXPECT_EQ(Form1->geometry(), geometry) << c.why;
@@ -205,7 +204,7 @@ TEST(TForm1RingTest, ARingOnAClockWindowMinimisedOrMaximisedAtWindowLevelRestore
             const QRect normal = Form1->geometry();
             c.leaveNormal();
             ASSERT_TRUE(BringToFront(AboutBox)) << c.why << ": active is " << ActiveName();
-            Wait(kQuietMs);
+            QTest::qWait(kQuietMs);
             ASSERT_EQ(Form1->WindowState(), c.recorded) << c.why;
             ASSERT_EQ(Form1->isMinimized(), c.minimised) << c.why;
             ASSERT_EQ(Form1->isMaximized(), c.maximised) << c.why;
@@ -231,7 +230,7 @@ TEST(TForm1RingTest, ARingOnAClockWindowMinimisedOrMaximisedAtWindowLevelRestore
             WindowEvents events(Form1);
             program.RingSlot1();
             program.ExpectOneRing(c.why + ", the second ring");
-            Wait(kQuietMs);
+            QTest::qWait(kQuietMs);
             EXPECT_EQ(events.Count(QEvent::WindowStateChange), 0) << c.why;
             EXPECT_EQ(events.Count(QEvent::Move) + events.Count(QEvent::Resize), 0) << c.why;
         });
@@ -269,7 +268,7 @@ TEST(TForm1RingTest, ARingWhileTheProgramIsMinimisedLeavesItAnIconAndIsHeard) {
             ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; })) << c.why;
             c.minimise(app);
             ASSERT_TRUE(WaitFor([&] { return app.IsMinimised(); })) << c.why;
-            Wait(kQuietMs);
+            QTest::qWait(kQuietMs);
             ASSERT_EQ(Form1->WindowState(), c.recorded) << c.why;
             ASSERT_FALSE(Form1->isVisible()) << c.why;
             QWidget* icon = app.ApplicationWindow();
@@ -279,7 +278,7 @@ TEST(TForm1RingTest, ARingWhileTheProgramIsMinimisedLeavesItAnIconAndIsHeard) {
             program.RingSlot1();
             program.ExpectOneRing(c.why);
             EXPECT_EQ(program.sound.visible, std::vector<bool>(100, false)) << c.why << ": not shown to ring";
-            Wait(kQuietMs);
+            QTest::qWait(kQuietMs);
 
             EXPECT_TRUE(app.IsMinimised()) << c.why;
             EXPECT_TRUE(shown.names.isEmpty()) << c.why << ": " << shown.names.join(",").toStdString();
