@@ -13,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "F1Handling.h"
 #include "IHelpEngine.h"
 #include "WaitFor.h"
-#include "ProgramForms.h"
-#include "StartSequence.h"
+#include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBitBtn.h"
 #include "TBtnRightDlg.h"
@@ -26,24 +24,9 @@
 #include "TLabel.h"
 #include "TMenuItem.h"
 #include "TPanel.h"
-#include "TestServices.h"
 
 namespace {
 
-
-struct Program {
-    TimeZoneGuard zone{"UTC"};
-    TestServices services;
-
-    // Runs the start sequence with the real windows; body runs in place of
-    // the event loop, with every window created and the clock window shown.
-    void Run(const std::function<void(TApplication&)>& body) {
-        const int code = StartSequence(services.Get(),
-                                       ProgramForms(),
-                                       body);
-        EXPECT_EQ(code, 0);
-    }
-};
 
 // Shows the box the way Help > About does and waits until it is active.
 bool ShowAboutBox() {
@@ -75,7 +58,7 @@ QString LayoutCaption(const QString& control) {
 }
 
 TEST(AboutBoxTest, WindowSettingsAndLayoutTable) {
-    Program program;
+    ProgramHarness program;
     program.Run([&](TApplication&) {
         ASSERT_NE(AboutBox, nullptr);
         EXPECT_FALSE(AboutBox->isVisible()) << "created hidden";
@@ -142,7 +125,7 @@ TEST(AboutBoxTest, WindowSettingsAndLayoutTable) {
 
 TEST(AboutBoxTest, CopyrightLineReplacesThePlaceholderAndFitsTheLabel) {
     EXPECT_EQ(LayoutCaption("Copyright"), "Copyright") << "the layout keeps the placeholder";
-    Program program;
+    ProgramHarness program;
     program.Run([&](TApplication&) {
         TLabel* copyright = AboutBox->Copyright;
         EXPECT_EQ(copyright->Caption(), TAboutBox::CopyrightNotice());
@@ -157,7 +140,7 @@ TEST(AboutBoxTest, CopyrightLineReplacesThePlaceholderAndFitsTheLabel) {
 }
 
 TEST(AboutBoxTest, FirstShowingCentresItLaterShowingsKeepWhereItWasMoved) {
-    Program program;
+    ProgramHarness program;
     program.Run([&](TApplication&) {
         ASSERT_TRUE(ShowAboutBox());
         const QRect screen = AboutBox->screen()->geometry();
@@ -177,7 +160,7 @@ TEST(AboutBoxTest, FirstShowingCentresItLaterShowingsKeepWhereItWasMoved) {
 }
 
 TEST(AboutBoxTest, AboutWhileTheBoxIsOpenOnlyBringsItToTheFront) {
-    Program program;
+    ProgramHarness program;
     program.Run([&](TApplication&) {
         ASSERT_TRUE(ShowAboutBox());
         AboutBox->move(50, 60);
@@ -191,7 +174,7 @@ TEST(AboutBoxTest, AboutWhileTheBoxIsOpenOnlyBringsItToTheFront) {
 }
 
 TEST(AboutBoxTest, OkButtonHasTheFocusWheneverTheBoxIsActive) {
-    Program program;
+    ProgramHarness program;
     program.Run([&](TApplication&) {
         ASSERT_TRUE(ShowAboutBox());
         EXPECT_EQ(QApplication::focusWidget(), AboutBox->OKButton) << "at the first showing";
@@ -226,7 +209,7 @@ TEST(AboutBoxTest, KeysThatCloseTheBoxAndKeysThatDoNot) {
         {"a letter no control answers to", Qt::Key_X, Qt::NoModifier, false, false},
     };
     for (const Row& row : rows) {
-        Program program;
+        ProgramHarness program;
         program.Run([&](TApplication&) {
             ASSERT_TRUE(ShowAboutBox()) << row.why;
             QWidget* target = AboutBox->OKButton;
@@ -255,7 +238,7 @@ TEST(AboutBoxTest, ClosingTheActiveBoxActivatesTheWindowBehindIt) {
          [] { AboutBox->OKButtonClick(AboutBox->OKButton); }},
     };
     for (const Row& row : rows) {
-        Program program;
+        ProgramHarness program;
         program.Run([&](TApplication&) {
             QWidget* expected = Form1;
             if (row.dialogInFront) {
@@ -274,9 +257,8 @@ TEST(AboutBoxTest, ClosingTheActiveBoxActivatesTheWindowBehindIt) {
 }
 
 TEST(AboutBoxTest, F1AsksForHelpOnContextFour) {
-    Program program;
-    program.Run([&](TApplication& app) {
-        InstallHelp(app);
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         ASSERT_TRUE(ShowAboutBox());
         program.services.help.Clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);

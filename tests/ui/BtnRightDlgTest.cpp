@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "AlarmTable.h"
-#include "F1Handling.h"
 #include "FormLoading.h"
 #include "LayoutLoader.h"
 #include "WaitFor.h"
-#include "ProgramForms.h"
-#include "StartSequence.h"
+#include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBevel.h"
 #include "TBitBtn.h"
@@ -23,7 +21,6 @@
 #include "TForm1.h"
 #include "TLabel.h"
 #include "TMenuItem.h"
-#include "TestServices.h"
 #include "TimeText.h"
 
 namespace {
@@ -46,29 +43,6 @@ std::array<TEdit*, 5> Fields() {
             BtnRightDlg->Edit5};
 }
 
-struct Program {
-    TimeZoneGuard zone{"UTC"};
-    TestServices services;
-
-    Program() {
-        SetProgramTimeSettings(TimeSettings{});
-        ClearAllAlarmSlots();
-    }
-    ~Program() { ClearAllAlarmSlots(); }
-
-    // Runs the start sequence with the real windows and the help hooks; body
-    // runs in place of the event loop.
-    void Run(const std::function<void(TApplication&)>& body) {
-        const int code = StartSequence(services.Get(),
-                                       ProgramForms(),
-                                       [&body](TApplication& app) {
-                                           InstallHelp(app);
-                                           body(app);
-                                       });
-        EXPECT_EQ(code, 0);
-    }
-};
-
 // File > Set Alarms, and wait until the dialog is the active window.
 bool ShowDialog() {
     Form1->SetAlarms1Click(Form1->SetAlarms1);
@@ -81,8 +55,8 @@ QString Focused() {
 }
 
 TEST(BtnRightDlgTest, WindowSettingsAndLayoutTable) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         ASSERT_NE(BtnRightDlg, nullptr);
         EXPECT_FALSE(BtnRightDlg->isVisible());
         EXPECT_EQ(BtnRightDlg->windowTitle(), "Please Set Alarm Times....");
@@ -183,8 +157,8 @@ TEST(BtnRightDlgTest, OkReadsEachFieldIntoItsSlotUntilTheFirstBadOne) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Program program;
-        program.Run([&](TApplication& app) {
+        ProgramHarness program;
+        program.RunWithHelp([&](TApplication& app) {
             WriteSlots(old);
             ASSERT_TRUE(ShowDialog());
             for (int k = 0; k < 5; ++k) Fields()[k]->setText(QString::fromStdString(row.fields[k]));
@@ -220,8 +194,8 @@ TEST(BtnRightDlgTest, ErrorBoxDisablesTheWindowsAndGivesTheFocusBack) {
     const Row rows[] = {{"enter_in_field_3", true, "Edit3"}, {"ok_clicked", false, "OKBtn"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Program program;
-        program.Run([&](TApplication&) {
+        ProgramHarness program;
+        program.RunWithHelp([&](TApplication&) {
             ASSERT_TRUE(ShowDialog());
             BtnRightDlg->Edit3->setText("abc");
             bool disabledWhileOpen = false;
@@ -245,8 +219,8 @@ TEST(BtnRightDlgTest, ErrorBoxDisablesTheWindowsAndGivesTheFocusBack) {
 }
 
 TEST(BtnRightDlgTest, CancelKeepsSlotsAndTypedTextsForALaterOk) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         const Slots old = {"6:00:00 am", "", "", "", ""};
         WriteSlots(old);
         ASSERT_TRUE(ShowDialog());
@@ -267,8 +241,8 @@ TEST(BtnRightDlgTest, CancelKeepsSlotsAndTypedTextsForALaterOk) {
 }
 
 TEST(BtnRightDlgTest, ClearAllEmptiesFieldsAndSlotsAtOnceEvenBeforeCancel) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         WriteSlots({"1:00:00 am", "2:00:00 am", "", "", "5:00:00 pm"});
         ASSERT_TRUE(ShowDialog());
         for (TEdit* field : Fields()) field->setText("9:00");
@@ -285,8 +259,8 @@ TEST(BtnRightDlgTest, ClearAllEmptiesFieldsAndSlotsAtOnceEvenBeforeCancel) {
 }
 
 TEST(BtnRightDlgTest, HelpButtonAndF1EverywhereAskForContextTwo) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         const Slots old = {"6:00:00 am", "", "", "", ""};
         WriteSlots(old);
         ASSERT_TRUE(ShowDialog());
@@ -344,8 +318,8 @@ TEST(BtnRightDlgTest, KeyboardTable) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Program program;
-        program.Run([&](TApplication&) {
+        ProgramHarness program;
+        program.RunWithHelp([&](TApplication&) {
             const Slots old = {"6:00:00 am", "", "", "", ""};
             WriteSlots(old);
             ASSERT_TRUE(ShowDialog());
@@ -390,8 +364,8 @@ TEST(BtnRightDlgTest, KeyboardTable) {
 }
 
 TEST(BtnRightDlgTest, FirstShowingCentredOnOkThenPlaceAndFocusKept) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         ASSERT_TRUE(ShowDialog());
         EXPECT_TRUE(WaitFor([] { return Focused() == "OKBtn"; })) << Focused().toStdString();
         const QRect screen = BtnRightDlg->screen()->geometry();
@@ -418,8 +392,8 @@ TEST(BtnRightDlgTest, FirstShowingCentredOnOkThenPlaceAndFocusKept) {
 }
 
 TEST(BtnRightDlgTest, SetAlarmsWhileOpenOnlyBringsItToTheFront) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         ASSERT_TRUE(ShowDialog());
         BtnRightDlg->move(60, 70);
         const QPoint at = BtnRightDlg->pos();

@@ -10,12 +10,10 @@
 
 #include "AlarmTable.h"
 #include "WaitFor.h"
-#include "ProgramForms.h"
-#include "StartSequence.h"
+#include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
 #include "TForm1.h"
-#include "TestServices.h"
 #include "TimeText.h"
 
 // An alarm ringing through the real windows: what the ring does to the clock
@@ -46,35 +44,18 @@ public:
     std::vector<bool> visible;
 };
 
-// The alarm slots are program-wide: every test starts and ends with all empty.
-struct EmptySlots {
-    EmptySlots() { ClearAllAlarmSlots(); }
-    ~EmptySlots() { ClearAllAlarmSlots(); }
-    EmptySlots(const EmptySlots&) = delete;
-    EmptySlots& operator=(const EmptySlots&) = delete;
-};
-
-struct Program {
-    TimeZoneGuard zone{"UTC"};
-    EmptySlots emptySlots;
-    TestServices services;
+// The program at 09:59:59 with the recording sound above in place of the double.
+struct RingProgram : ProgramHarness {
     StateAtBeep sound;
 
-    // Runs the start sequence with the real windows; body runs in place of
-    // the event loop, with every window created and the clock window shown.
-    void Run(const std::function<void(TApplication&)>& body) {
+    RingProgram() {
         services.clock.Set(kMorning);
-        Services s = services.Get();
-        s.sound = &sound;
-        const int code = StartSequence(s,
-                                       ProgramForms(),
-                                       body);
-        EXPECT_EQ(code, 0);
+        UseSound(sound);
     }
 
     void TickAt(std::int64_t epoch) {
         services.clock.Set(epoch);
-        ASSERT_TRUE(services.timers.Fire(0));
+        Tick();
     }
 
     // Sets slot 1 to the second after next, ticks once in the next second
@@ -152,7 +133,7 @@ TEST(TForm1RingTest, ARingOnANormalClockWindowLeavesItWhereItIsAndAsActiveAsItWa
         {"the clock window itself active", [] { return static_cast<TForm*>(Form1); }},
     };
     for (const Case& c : cases) {
-        Program program;
+        RingProgram program;
         program.Run([&](TApplication& app) {
             TForm* front = c.front();
             ASSERT_TRUE(BringToFront(front)) << c.why << ": active is " << ActiveName();
@@ -198,7 +179,7 @@ TEST(TForm1RingTest, ARingOnAClockWindowMinimisedOrMaximisedAtWindowLevelRestore
          TWindowState::wsMinimized, true, false},
     };
     for (const Case& c : cases) {
-        Program program;
+        RingProgram program;
         program.Run([&](TApplication& app) {
             ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; })) << c.why;
             const QRect normal = Form1->geometry();
@@ -263,7 +244,7 @@ TEST(TForm1RingTest, ARingWhileTheProgramIsMinimisedLeavesItAnIconAndIsHeard) {
          TWindowState::wsMaximized},
     };
     for (const Case& c : cases) {
-        Program program;
+        RingProgram program;
         program.Run([&](TApplication& app) {
             ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; })) << c.why;
             c.minimise(app);

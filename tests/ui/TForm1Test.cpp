@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ProgramForms.h"
-#include "StartSequence.h"
+#include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
 #include "TForm1.h"
 #include "TLabel.h"
-#include "TestServices.h"
 #include "AlarmTable.h"
 #include "TimeText.h"
 
@@ -37,22 +35,10 @@ public:
     mutable std::function<void()> throwNext;
 };
 
-struct Program {
-    TimeZoneGuard zone{"UTC"};
-    TestServices services;
+// The program with the throwing clock in place of the settable one.
+struct ThrowingClockProgram : ProgramHarness {
     ThrowingClock clock;
-
-    // Runs the start sequence with the real windows; body runs in place of
-    // the event loop, with every window created and the clock window shown.
-    void Run(const std::function<void(TApplication&)>& body) {
-        Services s = services.Get();
-        s.clock = &clock;
-        const int code = StartSequence(s,
-                                       ProgramForms(),
-                                       body);
-        EXPECT_EQ(code, 0);
-    }
-    void Tick() { ASSERT_TRUE(services.timers.Fire(0)); }
+    ThrowingClockProgram() { UseClock(clock); }
 };
 
 // Counts the paint events a widget gets.
@@ -97,7 +83,7 @@ TEST(TForm1Test, AnErrorInATickGoesToTheDefaultErrorDisplayAndTheNextTickRuns) {
          QString(255, 'x') + "."},
     };
     for (const Case& c : cases) {
-        Program program;
+        ThrowingClockProgram program;
         program.clock.Set(kMorning);
         program.Run([&](TApplication& app) {
             bool disabledWhileOpen = false;
@@ -124,7 +110,7 @@ TEST(TForm1Test, AnErrorInATickGoesToTheDefaultErrorDisplayAndTheNextTickRuns) {
 }
 
 TEST(TForm1Test, CaptionOfTheErrorDisplayIsTheTitleCutTo63) {
-    Program program;
+    ThrowingClockProgram program;
     program.Run([&](TApplication& app) {
         app.SetTitle(std::string(70, 'T'));
         program.clock.throwNext = [] { throw EConvertError("x"); };
@@ -135,7 +121,7 @@ TEST(TForm1Test, CaptionOfTheErrorDisplayIsTheTitleCutTo63) {
 }
 
 TEST(TForm1Test, TwoTicksInOneSecondChangeNothingOnScreen) {
-    Program program;
+    ThrowingClockProgram program;
     program.clock.Set(kMorning);
     program.Run([&](TApplication&) {
         Settle();
@@ -158,7 +144,7 @@ TEST(TForm1Test, TwoTicksInOneSecondChangeNothingOnScreen) {
 }
 
 TEST(TForm1Test, LabelGrowsAndShrinksAtItsRightEdgeAndATooWideTextIsCutOff) {
-    Program program;
+    ThrowingClockProgram program;
     program.services.profile.Set("intl", "s1159", "WWWWWWW");
     program.clock.Set(kMorning);
     program.Run([&](TApplication&) {
@@ -191,10 +177,9 @@ TEST(TForm1Test, LabelGrowsAndShrinksAtItsRightEdgeAndATooWideTextIsCutOff) {
 }
 
 TEST(TForm1Test, AnAmpersandInTheClockTextIsDrawnAsAMnemonicAndComparedUnchanged) {
-    Program program;
+    ThrowingClockProgram program;
     program.services.profile.Set("intl", "sTime", "&");
     program.clock.Set(kMorning);
-    ClearAllAlarmSlots();
     program.Run([&](TApplication&) {
         SetAlarmSlot(1, "10&00&00 AM");  // as the alarm dialog stores it, upper-cased here
         program.clock.Set(kMorning + 1);
@@ -206,7 +191,6 @@ TEST(TForm1Test, AnAmpersandInTheClockTextIsDrawnAsAMnemonicAndComparedUnchanged
         EXPECT_EQ(drawn.underlined, (QVector<int>{2, 4})) << "and underlines the character after it";
         EXPECT_EQ(program.services.sound.Levels().size(), 100u) << "the alarm check saw the text with its \"&\"";
     });
-    ClearAllAlarmSlots();
 }
 
 }  // namespace
