@@ -13,6 +13,7 @@
 #include "Exception.h"
 #include "Form.h"
 #include "TestServices.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ class CentredDialog : public TForm {
 public:
     static inline const QString LayoutResource = Fixture("CentredDialog.json");
 };
-
-void Settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 // An application object with a main window and two centred dialogs, as the
 // start sequence leaves it (nothing shown yet).

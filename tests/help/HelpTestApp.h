@@ -86,7 +86,7 @@ public:
         else
             window.show();
         window.activateWindow();
-        return WaitFor([&] { return QApplication::activeWindow() == &window; });
+        return WaitUntilActive(&window);
     }
     // A key-down as the window system delivers it: to the window, which hands
     // it to its focus widget (or an open menu). True when it was used up.

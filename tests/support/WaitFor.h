@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <string>
 
 // Runs the event loop until done() holds or `limit` has passed; true when it
 // held. A costly check is made at most once every `poll`.
@@ -23,10 +24,27 @@ inline bool WaitFor(const std::function<bool()>& done,
         static_cast<int>(limit.count()));
 }
 
+// Handles the events already queued and those they queue, five rounds deep.
+inline void Settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Runs the event loop until `window` is the active window.
+inline bool WaitUntilActive(const QWidget* window) {
+    return WaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
 // Shows, raises and activates a window; true once it is the active window.
 inline bool Activate(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
-    return WaitFor([&] { return QApplication::activeWindow() == &window; });
+    return WaitUntilActive(&window);
+}
+
+// The object name of the active window, for a failure's message.
+inline std::string ActiveWindowName() {
+    const QWidget* active = QApplication::activeWindow();
+    return active ? active->objectName().toStdString() : "none";
 }

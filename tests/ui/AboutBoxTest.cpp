@@ -31,7 +31,7 @@ namespace {
 // Shows the box the way Help > About does and waits until it is active.
 bool ShowAboutBox() {
     Form1->About1Click(Form1->About1);
-    return WaitFor([] { return QApplication::activeWindow() == AboutBox; });
+    return WaitUntilActive(AboutBox);
 }
 
 int TopLevelAboutBoxes() {
@@ -243,14 +243,14 @@ TEST(AboutBoxTest, ClosingTheActiveBoxActivatesTheWindowBehindIt) {
             QWidget* expected = Form1;
             if (row.dialogInFront) {
                 BtnRightDlg->Show();
-                ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == BtnRightDlg; })) << row.why;
+                ASSERT_TRUE(WaitUntilActive(BtnRightDlg)) << row.why;
                 expected = BtnRightDlg;
             }
             ASSERT_TRUE(ShowAboutBox()) << row.why;
             row.close();
             EXPECT_FALSE(AboutBox->isVisible()) << row.why;
-            EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == expected; }))
-                << row.why << ": active is " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+            EXPECT_TRUE(WaitUntilActive(expected))
+                << row.why << ": active is " << ActiveWindowName();
             EXPECT_TRUE(Form1->isVisible()) << row.why;
         });
     }

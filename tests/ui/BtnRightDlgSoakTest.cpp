@@ -246,7 +246,7 @@ TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
                 Form1->SetAlarms1Click(Form1->SetAlarms1);
                 ++shown;
                 QApplication::processEvents();  // the activation, mostly without a wait
-                ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == BtnRightDlg; }))
+                ASSERT_TRUE(WaitUntilActive(BtnRightDlg))
                     << "iteration " << i;
                 model.open = true;
             }

@@ -46,7 +46,7 @@ std::array<TEdit*, 5> Fields() {
 // File > Set Alarms, and wait until the dialog is the active window.
 bool ShowDialog() {
     Form1->SetAlarms1Click(Form1->SetAlarms1);
-    return WaitFor([] { return QApplication::activeWindow() == BtnRightDlg; });
+    return WaitUntilActive(BtnRightDlg);
 }
 
 QString Focused() {
@@ -212,7 +212,7 @@ TEST(BtnRightDlgTest, ErrorBoxDisablesTheWindowsAndGivesTheFocusBack) {
             EXPECT_TRUE(disabledWhileOpen);
             EXPECT_TRUE(Form1->isEnabled());
             EXPECT_TRUE(BtnRightDlg->isEnabled());
-            EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == BtnRightDlg; }));
+            EXPECT_TRUE(WaitUntilActive(BtnRightDlg));
             EXPECT_TRUE(WaitFor([&] { return Focused() == row.focusAfter; })) << Focused().toStdString();
         });
     }
@@ -378,7 +378,7 @@ TEST(BtnRightDlgTest, FirstShowingCentredOnOkThenPlaceAndFocusKept) {
         BtnRightDlg->Edit4->setFocus(Qt::TabFocusReason);
         QTest::mouseClick(BtnRightDlg->CancelBtn, Qt::LeftButton);
         ASSERT_FALSE(BtnRightDlg->isVisible());
-        EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; }));
+        EXPECT_TRUE(WaitUntilActive(Form1));
 
         ASSERT_TRUE(ShowDialog());
         EXPECT_EQ(BtnRightDlg->pos(), moved);

@@ -111,15 +111,10 @@ private:
     QWidget* widget_;
 };
 
-std::string ActiveName() {
-    QWidget* active = QApplication::activeWindow();
-    return active ? active->objectName().toStdString() : "none";
-}
-
 // Shows w as File > Set Alarms or Help > About would and waits until it is active.
 bool BringToFront(TForm* w) {
     w->Show();
-    return WaitFor([w] { return QApplication::activeWindow() == w; });
+    return WaitUntilActive(w);
 }
 
 TEST(TForm1RingTest, ARingOnANormalClockWindowLeavesItWhereItIsAndAsActiveAsItWas) {
@@ -136,7 +131,7 @@ TEST(TForm1RingTest, ARingOnANormalClockWindowLeavesItWhereItIsAndAsActiveAsItWa
         RingProgram program;
         program.Run([&](TApplication& app) {
             TForm* front = c.front();
-            ASSERT_TRUE(BringToFront(front)) << c.why << ": active is " << ActiveName();
+            ASSERT_TRUE(BringToFront(front)) << c.why << ": active is " << ActiveWindowName();
             QTest::qWait(kQuietMs);
             ASSERT_EQ(Form1->WindowState(), TWindowState::wsNormal) << c.why;
             const QRect geometry = Form1->geometry();
@@ -148,7 +143,7 @@ TEST(TForm1RingTest, ARingOnANormalClockWindowLeavesItWhereItIsAndAsActiveAsItWa
             program.ExpectOneRing(c.why);
             QTest::qWait(kQuietMs);
 
-            EXPECT_EQ(QApplication::activeWindow(), front) << c.why << ": active is " << ActiveName();
+            EXPECT_EQ(QApplication::activeWindow(), front) << c.why << ": active is " << ActiveWindowName();
             EXPECT_EQ(Form1->geometry(), geometry) << c.why;
             EXPECT_EQ(Form1->frameGeometry(), frame) << c.why;
             EXPECT_TRUE(events.seen.empty())
@@ -181,10 +176,10 @@ TEST(TForm1RingTest, ARingOnAClockWindowMinimisedOrMaximisedAtWindowLevelRestore
     for (const Case& c : cases) {
         RingProgram program;
         program.Run([&](TApplication& app) {
-            ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; })) << c.why;
+            ASSERT_TRUE(WaitUntilActive(Form1)) << c.why;
             const QRect normal = Form1->geometry();
             c.leaveNormal();
-            ASSERT_TRUE(BringToFront(AboutBox)) << c.why << ": active is " << ActiveName();
+            ASSERT_TRUE(BringToFront(AboutBox)) << c.why << ": active is " << ActiveWindowName();
             QTest::qWait(kQuietMs);
             ASSERT_EQ(Form1->WindowState(), c.recorded) << c.why;
             ASSERT_EQ(Form1->isMinimized(), c.minimised) << c.why;
@@ -196,8 +191,8 @@ TEST(TForm1RingTest, ARingOnAClockWindowMinimisedOrMaximisedAtWindowLevelRestore
             EXPECT_EQ(program.sound.states, std::vector<TWindowState>(100, TWindowState::wsNormal))
                 << c.why << ": restored before the first request";
 
-            EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; }))
-                << c.why << ": active is " << ActiveName();
+            EXPECT_TRUE(WaitUntilActive(Form1))
+                << c.why << ": active is " << ActiveWindowName();
             EXPECT_EQ(Form1->WindowState(), TWindowState::wsNormal) << c.why;
             EXPECT_TRUE(Form1->isVisible()) << c.why;
             EXPECT_FALSE(Form1->isMinimized()) << c.why;
@@ -246,7 +241,7 @@ TEST(TForm1RingTest, ARingWhileTheProgramIsMinimisedLeavesItAnIconAndIsHeard) {
     for (const Case& c : cases) {
         RingProgram program;
         program.Run([&](TApplication& app) {
-            ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; })) << c.why;
+            ASSERT_TRUE(WaitUntilActive(Form1)) << c.why;
             c.minimise(app);
             ASSERT_TRUE(WaitFor([&] { return app.IsMinimised(); })) << c.why;
             QTest::qWait(kQuietMs);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PaintCounter.h"
 #include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
@@ -16,6 +17,7 @@
 #include "TLabel.h"
 #include "AlarmTable.h"
 #include "TimeText.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -40,31 +42,6 @@ struct ThrowingClockProgram : ProgramHarness {
     ThrowingClock clock;
     ThrowingClockProgram() { UseClock(clock); }
 };
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) : widget_(w) { w->installEventFilter(this); }
-    ~PaintCounter() override { widget_->removeEventFilter(this); }
-    PaintCounter(const PaintCounter&) = delete;
-    PaintCounter& operator=(const PaintCounter&) = delete;
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-
-private:
-    QWidget* widget_;
-};
-
-void Settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 TEST(TForm1Test, AnErrorInATickGoesToTheDefaultErrorDisplayAndTheNextTickRuns) {
     struct Case {
