@@ -427,49 +427,55 @@ TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain
     EXPECT_EQ(fallback.Count(), 0u);
 }
 
+// A private sound server that takes connections and answers nothing
+// (stopped with SIGSTOP), with the environment pointing at it.
+struct StoppedServer {
+    StoppedServer() : server(dir) {}
+    void Start() {
+        ASSERT_TRUE(server.Start());
+        ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
+        server.Use(env);
+    }
+
+    TempDir dir;
+    PulseServer server;
+    EnvGuard env;
+    FallbackRecord fallback;
+};
+
 TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
     // The worker's first play waits out the safety timeout in a call to a
     // server that does not answer, taking no other request meanwhile, while
     // the burst fills the queue. (A play that is taken but whose end does not
     // come holds the worker only for the sound's length.)
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start());
-    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
-    EnvGuard env;
-    server.Use(env);
-    FallbackRecord fallback;
+    StoppedServer stopped;
+    ASSERT_NO_FATAL_FAILURE(stopped.Start());
     CanberraSound::Pacing fast;
     fast.Gap = milliseconds(0);
     fast.FallbackLength = milliseconds(0);
-    CanberraSound sound(fallback.Bell(), fast);
+    CanberraSound sound(stopped.fallback.Bell(), fast);
 
     Request(sound, 1);
     QTest::qWait(500);
     Request(sound, 1500);
     // The first request and the thousand queued, all on the fallback bell.
-    WaitFor([&] { return fallback.Count() >= 1001; }, milliseconds(15000));
+    WaitFor([&] { return stopped.fallback.Count() >= 1001; }, milliseconds(15000));
     QTest::qWait(300);
-    EXPECT_EQ(fallback.Count(), 1001u);
+    EXPECT_EQ(stopped.fallback.Count(), 1001u);
 }
 
 TEST(CanberraSoundTest, AServerThatDoesNotAnswerBlocksNeitherRequestsNorTheEnd) {
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start());
-    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
-    EnvGuard env;
-    server.Use(env);
-    FallbackRecord fallback;
+    StoppedServer stopped;
+    ASSERT_NO_FATAL_FAILURE(stopped.Start());
     const auto start = Clock::now();
     {
-        CanberraSound sound(fallback.Bell());
+        CanberraSound sound(stopped.fallback.Bell());
         EXPECT_LT(Request(sound, 100), 5) << "a request waited";
         QTest::qWait(200);
     }
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
     // The worker left behind gives up once the server is gone.
-    server.Stop();
+    stopped.server.Stop();
     QTest::qWait(300);
 }
 
