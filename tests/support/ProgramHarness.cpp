@@ -7,9 +7,13 @@
 #include "ProgramForms.h"
 #include "StartSequence.h"
 
-EmptyAlarmSlots::EmptyAlarmSlots() { ClearAllAlarmSlots(); }
+EmptyAlarmSlots::EmptyAlarmSlots() {
+    ClearAllAlarmSlots();
+}
 
-EmptyAlarmSlots::~EmptyAlarmSlots() { ClearAllAlarmSlots(); }
+EmptyAlarmSlots::~EmptyAlarmSlots() {
+    ClearAllAlarmSlots();
+}
 
 void ProgramHarness::Run(const std::function<void(TApplication&)>& body) {
     Services s = services.Get();
@@ -28,4 +32,6 @@ void ProgramHarness::RunWithHelp(const std::function<void(TApplication&)>& body)
     });
 }
 
-void ProgramHarness::Tick() { ASSERT_TRUE(services.timers.Fire(0)); }
+void ProgramHarness::Tick() {
+    ASSERT_TRUE(services.timers.Fire(0));
+}

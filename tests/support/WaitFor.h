@@ -26,8 +26,7 @@ inline bool WaitFor(const std::function<bool()>& done,
 
 // Handles the events already queued and those they queue, five rounds deep.
 inline void Settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
 // Runs the event loop until `window` is the active window.
