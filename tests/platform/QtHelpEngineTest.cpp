@@ -120,7 +120,8 @@ TEST_F(QtHelpEngineTest, EachContextShowsItsTopicInTheOneHelpWindow) {
 TEST_F(QtHelpEngineTest, ContentsShowTheTreeAndTheFirstTopic) {
     ASSERT_TRUE(engine_->WinHelp(nullptr, kHelpFile, HELP_CONTENTS, 0));
     EXPECT_EQ(Window().Tabs().currentWidget(), &Window().ContentsView());
-    ASSERT_TRUE(WaitFor([&] { return TopicTitle() == "Wekkary Help"; }, kEngineWait)) << TopicTitle().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return TopicTitle() == "Wekkary Help"; }, kEngineWait))
+        << TopicTitle().toStdString();
     QAbstractItemModel* tree = Window().ContentsView().model();
     ASSERT_EQ(tree->rowCount(), 1);
     const QModelIndex root = tree->index(0, 0);
@@ -141,7 +142,8 @@ TEST_F(QtHelpEngineTest, ContentsShowTheTreeAndTheFirstTopic) {
 TEST_F(QtHelpEngineTest, EmptyPartialKeyOpensTheIndexWithAnEmptyFocusedFilter) {
     // A typed filter from an earlier search must not survive the empty key.
     ASSERT_TRUE(PartialKey("clo"));
-    ASSERT_TRUE(WaitFor([&] { return engine_->Window() && !Window().ListedKeywords().isEmpty(); }, kEngineWait));
+    ASSERT_TRUE(
+        WaitFor([&] { return engine_->Window() && !Window().ListedKeywords().isEmpty(); }, kEngineWait));
     Window().Tabs().setCurrentIndex(0);
 
     const char empty[] = "";

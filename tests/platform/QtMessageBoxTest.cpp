@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -5,7 +6,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "QtMessageBox.h"
 
@@ -49,7 +49,8 @@ int ShowAndAnswer(QWidget* owner, const QString& text, const QString& caption, u
 }
 
 // Shows the box and records what it shows, then presses OK.
-Seen ShowAndInspect(QWidget* owner, const QString& text, const QString& caption, unsigned flags, int* result) {
+Seen ShowAndInspect(QWidget* owner, const QString& text, const QString& caption, unsigned flags,
+                    int* result) {
     Seen seen;
     *result = ShowAndAnswer(owner, text, caption, flags, [&](QMessageBox& box) {
         seen.found = true;

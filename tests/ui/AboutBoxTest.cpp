@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "IHelpEngine.h"
-#include "WaitFor.h"
 #include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBitBtn.h"
@@ -24,9 +23,9 @@
 #include "TLabel.h"
 #include "TMenuItem.h"
 #include "TPanel.h"
+#include "WaitFor.h"
 
 namespace {
-
 
 // Shows the box the way Help > About does and waits until it is active.
 bool ShowAboutBox() {
@@ -249,8 +248,7 @@ TEST(AboutBoxTest, ClosingTheActiveBoxActivatesTheWindowBehindIt) {
             ASSERT_TRUE(ShowAboutBox()) << row.why;
             row.close();
             EXPECT_FALSE(AboutBox->isVisible()) << row.why;
-            EXPECT_TRUE(WaitUntilActive(expected))
-                << row.why << ": active is " << ActiveWindowName();
+            EXPECT_TRUE(WaitUntilActive(expected)) << row.why << ": active is " << ActiveWindowName();
             EXPECT_TRUE(Form1->isVisible()) << row.why;
         });
     }

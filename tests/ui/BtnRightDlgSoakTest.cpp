@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "AlarmTable.h"
-#include "WaitFor.h"
 #include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBitBtn.h"
@@ -19,6 +18,7 @@
 #include "TForm1.h"
 #include "TMenuItem.h"
 #include "TimeText.h"
+#include "WaitFor.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -165,8 +165,7 @@ std::array<TEdit*, 5> Fields() {
 // QTest::keyClicks takes ASCII only; each character is sent as the text of
 // a key without a code, as an input method delivers it.
 void TypeText(QWidget* widget, const QString& text) {
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(0), QString(c), Qt::NoModifier);
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(0), QString(c), Qt::NoModifier);
 }
 
 // A text goes into a field either key by key, into the field entered with Tab
@@ -246,8 +245,7 @@ TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
                 Form1->SetAlarms1Click(Form1->SetAlarms1);
                 ++shown;
                 QApplication::processEvents();  // the activation, mostly without a wait
-                ASSERT_TRUE(WaitUntilActive(BtnRightDlg))
-                    << "iteration " << i;
+                ASSERT_TRUE(WaitUntilActive(BtnRightDlg)) << "iteration " << i;
                 model.open = true;
             }
             // Each field is retyped half the time; the others keep their text.
@@ -296,8 +294,7 @@ TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
                 ASSERT_EQ(ReadSlots(), model.alarms);
                 ASSERT_EQ(boxesShown, model.boxes);
                 for (std::size_t k = 0; k < 5; ++k)
-                    ASSERT_EQ(Fields()[k]->text().toStdString(), model.fields[k]->text)
-                        << "field " << k + 1;
+                    ASSERT_EQ(Fields()[k]->text().toStdString(), model.fields[k]->text) << "field " << k + 1;
             }
             if (i == WarmUp)
                 warmedUp = HeapBytesInUse();
@@ -305,9 +302,9 @@ TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
         const long long atEnd = HeapBytesInUse();
         std::printf("heap in use after %d OKs: %lld bytes; after %d: %lld bytes; growth %lld\n", WarmUp,
                     warmedUp, Iterations, atEnd, atEnd - warmedUp);
-        std::printf("%d OKs by Enter, dialog shown %d times; first bad field 1-5: %d %d %d %d %d\n",
-                    byEnter, shown, model.endings[0], model.endings[1], model.endings[2],
-                    model.endings[3], model.endings[4]);
+        std::printf("%d OKs by Enter, dialog shown %d times; first bad field 1-5: %d %d %d %d %d\n", byEnter,
+                    shown, model.endings[0], model.endings[1], model.endings[2], model.endings[3],
+                    model.endings[4]);
         EXPECT_LE(atEnd - warmedUp, MaxGrowthBytes);
         // The mix must reach every entry and every outcome, or the run proves little.
         for (std::size_t n = 0; n < good.size(); ++n) EXPECT_GT(goodTyped[n], 0) << good[n].name;

@@ -10,7 +10,6 @@
 #include "AlarmTable.h"
 #include "FormLoading.h"
 #include "LayoutLoader.h"
-#include "WaitFor.h"
 #include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBevel.h"
@@ -22,9 +21,9 @@
 #include "TLabel.h"
 #include "TMenuItem.h"
 #include "TimeText.h"
+#include "WaitFor.h"
 
 namespace {
-
 
 using Slots = std::array<std::string, 5>;
 

@@ -9,18 +9,17 @@
 #include <vector>
 
 #include "AlarmTable.h"
-#include "WaitFor.h"
 #include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
 #include "TForm1.h"
 #include "TimeText.h"
+#include "WaitFor.h"
 
 // An alarm ringing through the real windows: what the ring does to the clock
 // window in each of its states, and the one hundred alert sound requests.
 
 namespace {
-
 
 constexpr std::int64_t kMorning = 1797933599;  // 2026-12-22 09:59:59 UTC
 // Long enough for a queued activation, move or show to arrive offscreen.
@@ -191,8 +190,7 @@ TEST(TForm1RingTest, ARingOnAClockWindowMinimisedOrMaximisedAtWindowLevelRestore
             EXPECT_EQ(program.sound.states, std::vector<TWindowState>(100, TWindowState::wsNormal))
                 << c.why << ": restored before the first request";
 
-            EXPECT_TRUE(WaitUntilActive(Form1))
-                << c.why << ": active is " << ActiveWindowName();
+            EXPECT_TRUE(WaitUntilActive(Form1)) << c.why << ": active is " << ActiveWindowName();
             EXPECT_EQ(Form1->WindowState(), TWindowState::wsNormal) << c.why;
             EXPECT_TRUE(Form1->isVisible()) << c.why;
             EXPECT_FALSE(Form1->isMinimized()) << c.why;

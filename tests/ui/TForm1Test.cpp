@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "AlarmTable.h"
 #include "PaintCounter.h"
 #include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
 #include "TForm1.h"
 #include "TLabel.h"
-#include "AlarmTable.h"
 #include "TimeText.h"
 #include "WaitFor.h"
 
