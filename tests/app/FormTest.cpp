@@ -14,6 +14,7 @@
 #include "Form.h"
 #include "RegisterStandardComponents.h"
 #include "TestServices.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ class CentredDialog : public TForm {
 public:
     static inline const QString LayoutResource = Fixture("CentredDialog.json");
 };
-
-void Settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 // An application object with a main window and two centred dialogs, as the
 // start sequence leaves it (nothing shown yet).

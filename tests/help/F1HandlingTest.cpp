@@ -117,12 +117,12 @@ TEST_F(F1HandlingTest, NothingWhileAMenuIsOpenOrTheMenuBarHasTheKeyboard) {
     QMenu* file = bar->actions().first()->menu();
     ASSERT_NE(file, nullptr);
     file->popup(program_.clockWindow->mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(HelpTestApp::WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
     HelpTestApp::PressKey(*program_.clockWindow, Qt::Key_F1);
     HelpTestApp::PressKey(*file, Qt::Key_F1);
     EXPECT_EQ(Requests(), 0u) << "menu open";
     file->close();
-    ASSERT_TRUE(HelpTestApp::WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
 
     // Alt pressed and let go alone puts the menu bar in keyboard mode.
     HelpTestApp::PressKey(*program_.clockWindow, Qt::Key_Alt, Qt::AltModifier);

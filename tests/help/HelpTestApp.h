@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "InstalledHelp.h"
 #include "TestServices.h"
 #include "RegisterStandardComponents.h"
+#include "WaitFor.h"
 
 // An edit field that remembers the keys that reached its own key handling.
 class KeyRecordingEdit : public QLineEdit {
@@ -75,18 +74,7 @@ public:
         else
             window.show();
         window.activateWindow();
-        return WaitFor([&] { return QApplication::activeWindow() == &window; });
-    }
-    static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 3000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(2);
-        }
-        return true;
+        return WaitUntilActive(&window);
     }
     // A key-down as the window system delivers it: to the window, which hands
     // it to its focus widget (or an open menu). True when it was used up.

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 
@@ -12,7 +13,7 @@
 #include "Errors.h"
 #include "FakeTimerService.h"
 #include "FormLoading.h"
-#include "QtInput.h"
+#include "WaitFor.h"
 #include "TButton.h"
 #include "TEdit.h"
 
@@ -151,12 +152,12 @@ TEST(AccessibleComponents, ButtonsPressWithTheirMnemonicAndShowTheDefault) {
     EXPECT_EQ(ButtonAccessible::KeyBinding("E&xit"), "Alt+X");
 
     controls.Of("Button1").actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(qt_input::WaitFor([&] { return controls.clicks == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return controls.clicks == 1; }));
     controls.widget->findChild<TButton*>("Button1")->setEnabled(false);
     EXPECT_FALSE(controls.Of("Button1").actionInterface()->actionNames().contains(
         QAccessibleActionInterface::pressAction()));
     controls.Of("Button1").actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    qt_input::Wait(300);
+    QTest::qWait(300);
     EXPECT_EQ(controls.clicks, 1);
 }
 

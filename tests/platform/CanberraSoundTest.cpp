@@ -27,6 +27,9 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QTest>
+
+#include "WaitFor.h"
 
 extern char** environ;
 
@@ -130,21 +133,6 @@ public:
 private:
     pid_t pid_ = -1;
 };
-
-// Runs the event loop until done() or the limit, checking every `poll`.
-bool WaitFor(const std::function<bool()>& done, milliseconds limit, milliseconds poll = milliseconds(5)) {
-    const auto end = Clock::now() + limit;
-    auto next = Clock::now();
-    while (Clock::now() < next || !done()) {
-        if (Clock::now() >= next)
-            next = Clock::now() + poll;
-        if (Clock::now() > end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
 
 // libcanberra looks up the sound theme's directories once per process; a
 // hidden theme can only be shown to a process that has not played yet.
@@ -341,7 +329,7 @@ struct FallbackRecord {
 // more, and returns the onsets.
 std::vector<std::size_t> HeardOnsets(const PulseServer& server, std::size_t expected, milliseconds limit) {
     WaitFor([&] { return Onsets(server.Recording()).size() >= expected; }, limit, milliseconds(500));
-    WaitFor([] { return false; }, milliseconds(500));
+    QTest::qWait(500);
     return Onsets(server.Recording());
 }
 
@@ -386,7 +374,7 @@ void ExpectPacedFallback(bool startServer) {
     CanberraSound sound(fallback.Bell());
     EXPECT_LT(Request(sound, 10), 5) << "a request waited";
     EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
-    WaitFor([] { return false; }, milliseconds(400));
+    QTest::qWait(400);
     EXPECT_EQ(fallback.Count(), 10u);
     EXPECT_TRUE(fallback.allOnCallingThread);
     EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
@@ -405,7 +393,7 @@ TEST(CanberraSoundTest, TriesLibcanberraAgainAtTheNextRing) {
     Request(sound, 3);
     EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 3; }, milliseconds(5000)));
     // Let the ring end: the queue is empty after the last pause.
-    WaitFor([] { return false; }, milliseconds(400));
+    QTest::qWait(400);
 
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(server.StartRecording());
@@ -427,7 +415,7 @@ TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain
     pacing.KeepConnection = milliseconds(500);
     CanberraSound sound(fallback.Bell(), pacing);
     // The probing clients of Subscribe() have gone by then.
-    WaitFor([] { return false; }, milliseconds(500));
+    QTest::qWait(500);
     const std::size_t gone = server.ClientsGone();
 
     Request(sound, 3);
@@ -439,50 +427,56 @@ TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain
     EXPECT_EQ(fallback.Count(), 0u);
 }
 
+// A private sound server that takes connections and answers nothing
+// (stopped with SIGSTOP), with the environment pointing at it.
+struct StoppedServer {
+    StoppedServer() : server(dir) {}
+    void Start() {
+        ASSERT_TRUE(server.Start());
+        ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
+        server.Use(env);
+    }
+
+    TempDir dir;
+    PulseServer server;
+    EnvGuard env;
+    FallbackRecord fallback;
+};
+
 TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
     // The worker's first play waits out the safety timeout in a call to a
     // server that does not answer, taking no other request meanwhile, while
     // the burst fills the queue. (A play that is taken but whose end does not
     // come holds the worker only for the sound's length.)
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start());
-    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
-    EnvGuard env;
-    server.Use(env);
-    FallbackRecord fallback;
+    StoppedServer stopped;
+    ASSERT_NO_FATAL_FAILURE(stopped.Start());
     CanberraSound::Pacing fast;
     fast.Gap = milliseconds(0);
     fast.FallbackLength = milliseconds(0);
-    CanberraSound sound(fallback.Bell(), fast);
+    CanberraSound sound(stopped.fallback.Bell(), fast);
 
     Request(sound, 1);
-    WaitFor([] { return false; }, milliseconds(500));
+    QTest::qWait(500);
     Request(sound, 1500);
     // The first request and the thousand queued, all on the fallback bell.
-    WaitFor([&] { return fallback.Count() >= 1001; }, milliseconds(15000));
-    WaitFor([] { return false; }, milliseconds(300));
-    EXPECT_EQ(fallback.Count(), 1001u);
+    WaitFor([&] { return stopped.fallback.Count() >= 1001; }, milliseconds(15000));
+    QTest::qWait(300);
+    EXPECT_EQ(stopped.fallback.Count(), 1001u);
 }
 
 TEST(CanberraSoundTest, AServerThatDoesNotAnswerBlocksNeitherRequestsNorTheEnd) {
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start());
-    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
-    EnvGuard env;
-    server.Use(env);
-    FallbackRecord fallback;
+    StoppedServer stopped;
+    ASSERT_NO_FATAL_FAILURE(stopped.Start());
     const auto start = Clock::now();
     {
-        CanberraSound sound(fallback.Bell());
+        CanberraSound sound(stopped.fallback.Bell());
         EXPECT_LT(Request(sound, 100), 5) << "a request waited";
-        WaitFor([] { return false; }, milliseconds(200));
+        QTest::qWait(200);
     }
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
     // The worker left behind gives up once the server is gone.
-    server.Stop();
-    WaitFor([] { return false; }, milliseconds(300));
+    stopped.server.Stop();
+    QTest::qWait(300);
 }
 
 // The rest of a ring whose server went away sounds the fallback bell; the
@@ -513,7 +507,7 @@ public:
         // Up to two beeps may be lost: one cut off, one stuck in a call.
         EXPECT_TRUE(WaitFor([&] { return fallback.Count() + heardBefore >= 98; }, milliseconds(40000)))
             << fallback.Count() << " fallback bells after " << heardBefore << " beeps";
-        WaitFor([] { return false; }, milliseconds(500));
+        QTest::qWait(500);
         const std::size_t heard = Onsets(server.Recording()).size();
         EXPECT_GE(fallback.Count(), 80u);
         EXPECT_GE(fallback.Count() + heard, 98u);
@@ -533,7 +527,7 @@ TEST(CanberraSoundTest, AServerThatStopsAnsweringMidRingLeavesTheRestToTheFallba
     ASSERT_NO_FATAL_FAILURE(ring.Fault(SIGSTOP));
 
     ASSERT_EQ(kill(ring.server.Pid(), SIGCONT), 0);
-    WaitFor([] { return false; }, milliseconds(1500));
+    QTest::qWait(1500);
     const std::size_t resumed = Onsets(ring.server.Recording()).size();
     const std::size_t fallbacks = ring.fallback.Count();
     EXPECT_LT(Request(*ring.sound, 3), 5) << "a request waited";
@@ -570,7 +564,7 @@ TEST(CanberraSoundTest, AServerThatNeverEndsASoundLeavesTheRestToTheFallbackBell
     // 5 s. A player that waits out the timeout at every beep never falls back.
     EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(20000)))
         << fallback.Count() << " fallback bells";
-    WaitFor([] { return false; }, milliseconds(500));
+    QTest::qWait(500);
     EXPECT_EQ(fallback.Count(), 10u);
 
     ASSERT_TRUE(server.Recover());
@@ -615,7 +609,7 @@ TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
     for (std::size_t i = 1; i < plays.size(); ++i)
         shortest = std::min(shortest, std::chrono::duration_cast<milliseconds>(plays[i] - plays[i - 1]).count());
     EXPECT_GE(shortest, 180) << "two plays closer than the sound and its pause";
-    WaitFor([] { return false; }, milliseconds(3000));
+    QTest::qWait(3000);
     EXPECT_EQ(server.Plays(), 20u);
     EXPECT_EQ(fallback.Count(), 0u);
 }
@@ -661,7 +655,7 @@ TEST(CanberraSoundTest, ARefusedThreadLeavesTheRingToTheFallbackBellAndTheNextRi
 
         EXPECT_LT(Request(sound, 10), 5) << "a request waited";
         EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
-        WaitFor([] { return false; }, milliseconds(500));
+        QTest::qWait(500);
         EXPECT_EQ(fallback.Count(), 10u);
         EXPECT_TRUE(fallback.allOnCallingThread);
         EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";

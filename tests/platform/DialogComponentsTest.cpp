@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 
@@ -9,8 +10,8 @@
 #include "Errors.h"
 #include "LayoutLoader.h"
 #include "LayoutNode.h"
-#include "QtInput.h"
 #include "RegisterStandardComponents.h"
+#include "WaitFor.h"
 #include "TBevel.h"
 #include "TBitBtn.h"
 #include "TButton.h"
@@ -190,12 +191,12 @@ TEST(TBitBtn, HelpKindAsksForContextHelpAndRunsNoHandler) {
     auto built = Build(kButtons);
     auto& help = Find<TBitBtn>(*built, "HelpBtn");
     auto& ok = Find<TBitBtn>(*built, "OKBtn");
-    qt_input::Click(&help);
+    QTest::mouseClick(&help, Qt::LeftButton);
     ASSERT_EQ(built->helpRequests.size(), 1u);
     EXPECT_EQ(built->helpRequests[0], &help);
     EXPECT_TRUE(built->clicks.empty());
 
-    qt_input::Click(&ok);
+    QTest::mouseClick(&ok, Qt::LeftButton);
     ASSERT_EQ(built->clicks.size(), 1u);
     EXPECT_EQ(built->clicks[0], &ok);
     EXPECT_EQ(built->helpRequests.size(), 1u);
@@ -230,7 +231,7 @@ TEST(TButton, MnemonicAndShownText) {
 // focus, the Default button is.
 TEST(TButton, DefaultLookFollowsTheFocus) {
     auto built = Build(kButtons);
-    ASSERT_TRUE(qt_input::Activate(*built->window));
+    ASSERT_TRUE(Activate(*built->window));
     auto& ok = Find<TBitBtn>(*built, "OKBtn");
     auto& cancel = Find<TBitBtn>(*built, "CancelBtn");
     auto& clearAll = Find<TButton>(*built, "Button1");
@@ -289,7 +290,7 @@ TEST(TEdit, KeyboardEntrySelectsAllAndClickPutsCaret) {
         {"window_activation", Qt::ActiveWindowFocusReason, false},
         {"mouse", Qt::MouseFocusReason, false},
     };
-    ASSERT_TRUE(qt_input::Activate(*built->window));
+    ASSERT_TRUE(Activate(*built->window));
     auto& ok = Find<TBitBtn>(*built, "OKBtn");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -304,7 +305,7 @@ TEST(TEdit, KeyboardEntrySelectsAllAndClickPutsCaret) {
     ok.setFocus(Qt::OtherFocusReason);
     edit2.deselect();
     const QPoint right(edit2.width() - 6, edit2.height() / 2);
-    qt_input::Click(&edit2, right);
+    QTest::mouseClick(&edit2, Qt::LeftButton, {}, right);
     EXPECT_TRUE(edit2.hasFocus());
     EXPECT_FALSE(edit2.hasSelectedText());
     EXPECT_EQ(edit2.cursorPosition(), edit2.text().size());

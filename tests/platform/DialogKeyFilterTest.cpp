@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -13,8 +14,8 @@
 #include "FocusMemoryFilter.h"
 #include "LayoutLoader.h"
 #include "LayoutNode.h"
-#include "QtInput.h"
 #include "RegisterStandardComponents.h"
+#include "WaitFor.h"
 #include "TBitBtn.h"
 #include "TButton.h"
 #include "TEdit.h"
@@ -73,15 +74,15 @@ struct Dialog {
 
 TEST(DialogKeyFilter, TabOrderFollowsTheLayoutsNumbersRoundBothWays) {
     Dialog d;
-    ASSERT_TRUE(qt_input::Activate(*d.window));
+    ASSERT_TRUE(Activate(*d.window));
     const QStringList order = {"Edit1", "Edit2", "OKBtn", "CancelBtn", "HelpBtn", "Button1"};
     d.Get("Edit1").setFocus(Qt::OtherFocusReason);
     for (int i = 1; i <= order.size(); ++i) {
-        qt_input::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(d.Focused(), order[i % order.size()]) << "after tab " << i;
     }
     for (int i = order.size() - 1; i >= 0; --i) {
-        qt_input::KeyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(d.Focused(), order[i]) << "after shift+tab to " << i;
     }
 }
@@ -114,10 +115,10 @@ TEST(DialogKeyFilter, KeysPressTheRightButton) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Dialog d;
-        ASSERT_TRUE(qt_input::Activate(*d.window));
+        ASSERT_TRUE(Activate(*d.window));
         QWidget& focus = d.Get(row.focus);
         focus.setFocus(Qt::OtherFocusReason);
-        qt_input::KeyClick(&focus, row.key, row.modifiers);
+        QTest::keyClick(&focus, row.key, row.modifiers);
         if (row.pressed) {
             ASSERT_EQ(d.pressed.size(), 1u);
             EXPECT_EQ(d.pressed[0], QString(row.pressed));
@@ -131,14 +132,14 @@ TEST(DialogKeyFilter, KeysPressTheRightButton) {
 
 TEST(DialogKeyFilter, FieldsKeepTheirTextUnderMnemonicsAndTypeOtherwise) {
     Dialog d;
-    ASSERT_TRUE(qt_input::Activate(*d.window));
+    ASSERT_TRUE(Activate(*d.window));
     auto& edit = static_cast<TEdit&>(d.Get("Edit1"));
     edit.setFocus(Qt::OtherFocusReason);
     edit.end(false);
-    qt_input::KeyClick(&edit, Qt::Key_A, Qt::AltModifier);
-    qt_input::KeyClick(&edit, Qt::Key_F, Qt::AltModifier);  // no menu window here: used up
+    QTest::keyClick(&edit, Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(&edit, Qt::Key_F, Qt::AltModifier);  // no menu window here: used up
     EXPECT_EQ(edit.text(), "7:30");
-    qt_input::KeyClick(&edit, Qt::Key_H);
+    QTest::keyClick(&edit, Qt::Key_H);
     EXPECT_EQ(edit.text(), "7:30h");
 }
 
@@ -160,17 +161,17 @@ TEST(DialogKeyFilter, ArrowsMoveBetweenButtonsLikeTab) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Dialog d;
-        ASSERT_TRUE(qt_input::Activate(*d.window));
+        ASSERT_TRUE(Activate(*d.window));
         d.Get(row.from).setFocus(Qt::OtherFocusReason);
-        qt_input::KeyClick(&d.Get(row.from), row.key);
+        QTest::keyClick(&d.Get(row.from), row.key);
         EXPECT_EQ(d.Focused(), QString(row.to));
         EXPECT_TRUE(d.pressed.empty());
     }
     // Coming into a field this way selects its whole text.
     Dialog d;
-    ASSERT_TRUE(qt_input::Activate(*d.window));
+    ASSERT_TRUE(Activate(*d.window));
     d.Get("Button1").setFocus(Qt::OtherFocusReason);
-    qt_input::KeyClick(&d.Get("Button1"), Qt::Key_Right);
+    QTest::keyClick(&d.Get("Button1"), Qt::Key_Right);
     auto& edit1 = static_cast<TEdit&>(d.Get("Edit1"));
     EXPECT_EQ(edit1.selectedText(), "7:30");
 }
@@ -193,19 +194,19 @@ TEST(DialogKeyFilter, AltLetterGoesToTheMainWindowsMenuAndFocusComesBack) {
     main.window.show();
     Dialog d;
     d.menuWindow = &main.window;
-    ASSERT_TRUE(qt_input::Activate(*d.window));
+    ASSERT_TRUE(Activate(*d.window));
     QWidget& edit2 = d.Get("Edit2");
     edit2.setFocus(Qt::OtherFocusReason);
 
-    qt_input::KeyClick(&edit2, Qt::Key_F, Qt::AltModifier);
-    ASSERT_TRUE(qt_input::WaitFor([&] { return main.file->isVisible(); }));
+    QTest::keyClick(&edit2, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([&] { return main.file->isVisible(); }));
     EXPECT_EQ(main.bar->activeAction(), main.file->menuAction());
     main.file->hide();
-    EXPECT_TRUE(qt_input::WaitFor([&] { return d.Focused() == "Edit2"; })) << d.Focused().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return d.Focused() == "Edit2"; })) << d.Focused().toStdString();
     EXPECT_EQ(static_cast<TEdit&>(edit2).text(), "8:15");
 
     // The dialog's own mnemonic wins over the menu's.
-    qt_input::KeyClick(&edit2, Qt::Key_H, Qt::AltModifier);
+    QTest::keyClick(&edit2, Qt::Key_H, Qt::AltModifier);
     EXPECT_FALSE(main.help->isVisible());
     EXPECT_EQ(d.pressed, std::vector<QString>{"help"});
 }
@@ -224,10 +225,10 @@ TEST(DialogKeyFilter, NothingIsHandedOnWhileTheMainWindowIsHiddenOrDisabled) {
         main.window.setEnabled(row.enabled);
         Dialog d;
         d.menuWindow = &main.window;
-        ASSERT_TRUE(qt_input::Activate(*d.window));
+        ASSERT_TRUE(Activate(*d.window));
         d.Get("Edit1").setFocus(Qt::OtherFocusReason);
-        qt_input::KeyClick(&d.Get("Edit1"), Qt::Key_F, Qt::AltModifier);
-        qt_input::Wait(50);
+        QTest::keyClick(&d.Get("Edit1"), Qt::Key_F, Qt::AltModifier);
+        QTest::qWait(50);
         EXPECT_FALSE(main.file->isVisible());
         EXPECT_EQ(main.bar->activeAction(), nullptr);
     }
@@ -235,8 +236,8 @@ TEST(DialogKeyFilter, NothingIsHandedOnWhileTheMainWindowIsHiddenOrDisabled) {
 
 TEST(FocusMemoryFilter, FirstShowingFocusesActiveControlThenTheLastFocusedOne) {
     Dialog d;
-    ASSERT_TRUE(qt_input::Activate(*d.window));
-    EXPECT_TRUE(qt_input::WaitFor([&] { return d.Focused() == "OKBtn"; })) << d.Focused().toStdString();
+    ASSERT_TRUE(Activate(*d.window));
+    EXPECT_TRUE(WaitFor([&] { return d.Focused() == "OKBtn"; })) << d.Focused().toStdString();
 
     d.Get("Edit2").setFocus(Qt::OtherFocusReason);
     QWidget other;
@@ -248,25 +249,25 @@ TEST(FocusMemoryFilter, FirstShowingFocusesActiveControlThenTheLastFocusedOne) {
         std::function<void()> back;
     };
     const Step steps[] = {
-        {"another_window_activated", [&] { qt_input::Activate(other); },
-         [&] { qt_input::Activate(*d.window); }},
+        {"another_window_activated", [&] { Activate(other); },
+         [&] { Activate(*d.window); }},
         // Hiding hands the activation on to another window, as the form's hide does.
         {"hidden_and_shown",
          [&] {
              d.window->hide();
-             qt_input::Activate(other);
+             Activate(other);
          },
-         [&] { qt_input::Activate(*d.window); }},
+         [&] { Activate(*d.window); }},
         // A message box disables the window, which drops its focus, and takes the activation.
         {"disabled_behind_a_box",
          [&] {
              d.window->setEnabled(false);
-             qt_input::Activate(other);
+             Activate(other);
          },
          [&] {
              other.hide();
              d.window->setEnabled(true);
-             qt_input::Activate(*d.window);
+             Activate(*d.window);
          }},
     };
     for (const Step& step : steps) {
@@ -274,7 +275,7 @@ TEST(FocusMemoryFilter, FirstShowingFocusesActiveControlThenTheLastFocusedOne) {
         step.away();
         step.back();
         EXPECT_EQ(QApplication::activeWindow(), d.window.get());
-        EXPECT_TRUE(qt_input::WaitFor([&] { return d.Focused() == "Edit2"; })) << d.Focused().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return d.Focused() == "Edit2"; })) << d.Focused().toStdString();
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,7 +12,6 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include "HelpWindow.h"
 #include "IMessageBox.h"
 #include "QtHelpEngine.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -42,17 +41,8 @@ public:
     std::vector<Shown> shown;
 };
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+// What these tests wait for (the help window, its index) is given 5 s.
+constexpr std::chrono::milliseconds kEngineWait(5000);
 
 // The folder the build writes WEKKARY.HLP and WEKKARY.GID into: the top of the
 // build tree, which holds the tests/ folder of this executable.
@@ -130,7 +120,8 @@ TEST_F(QtHelpEngineTest, EachContextShowsItsTopicInTheOneHelpWindow) {
 TEST_F(QtHelpEngineTest, ContentsShowTheTreeAndTheFirstTopic) {
     ASSERT_TRUE(engine_->WinHelp(nullptr, kHelpFile, HELP_CONTENTS, 0));
     EXPECT_EQ(Window().Tabs().currentWidget(), &Window().ContentsView());
-    ASSERT_TRUE(WaitFor([&] { return TopicTitle() == "Wekkary Help"; })) << TopicTitle().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return TopicTitle() == "Wekkary Help"; }, kEngineWait))
+        << TopicTitle().toStdString();
     QAbstractItemModel* tree = Window().ContentsView().model();
     ASSERT_EQ(tree->rowCount(), 1);
     const QModelIndex root = tree->index(0, 0);
@@ -151,15 +142,16 @@ TEST_F(QtHelpEngineTest, ContentsShowTheTreeAndTheFirstTopic) {
 TEST_F(QtHelpEngineTest, EmptyPartialKeyOpensTheIndexWithAnEmptyFocusedFilter) {
     // A typed filter from an earlier search must not survive the empty key.
     ASSERT_TRUE(PartialKey("clo"));
-    ASSERT_TRUE(WaitFor([&] { return engine_->Window() && !Window().ListedKeywords().isEmpty(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return engine_->Window() && !Window().ListedKeywords().isEmpty(); }, kEngineWait));
     Window().Tabs().setCurrentIndex(0);
 
     const char empty[] = "";
     ASSERT_TRUE(PartialKey(empty));
     EXPECT_EQ(Window().Tabs().currentWidget(), Window().FilterLine().parentWidget());
     EXPECT_EQ(Window().FilterLine().text(), "");
-    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &Window().FilterLine(); }));
-    ASSERT_TRUE(WaitFor([&] { return IndexReady(); }));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &Window().FilterLine(); }, kEngineWait));
+    ASSERT_TRUE(WaitFor([&] { return IndexReady(); }, kEngineWait));
     const QStringList keywords = Window().ListedKeywords();
     for (const char* required : {"alarm", "beep", "clear", "clock", "exit", "format", "help", "keyboard",
                                  "minimise", "regional settings", "time", "typing a time"})
@@ -169,7 +161,7 @@ TEST_F(QtHelpEngineTest, EmptyPartialKeyOpensTheIndexWithAnEmptyFocusedFilter) {
 TEST_F(QtHelpEngineTest, TheFilterListsTheKeywordsBeginningWithIt) {
     const char empty[] = "";
     ASSERT_TRUE(PartialKey(empty));
-    ASSERT_TRUE(WaitFor([&] { return IndexReady(); }));
+    ASSERT_TRUE(WaitFor([&] { return IndexReady(); }, kEngineWait));
     const QStringList all = Window().ListedKeywords();
 
     struct Case {
@@ -251,7 +243,7 @@ TEST_F(QtHelpEngineTest, AClosedHelpWindowGivesUpItsBackingStoreAndKeepsWhatItSh
     ASSERT_NE(window->backingStore(), nullptr);
     window->close();
     // The release is queued behind the close.
-    EXPECT_TRUE(WaitFor([&] { return window->backingStore() == nullptr; }))
+    EXPECT_TRUE(WaitFor([&] { return window->backingStore() == nullptr; }, kEngineWait))
         << "the closed help window keeps its backing store";
 
     ASSERT_TRUE(Context(4));
@@ -364,7 +356,7 @@ void RunEveryKindOfRequest() {
         const char empty[] = "";
         engine.WinHelp(nullptr, kHelpFile, HELP_CONTENTS, 0);
         engine.WinHelp(nullptr, kHelpFile, HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(empty));
-        WaitFor([&] { return engine.Window()->ListedKeywords().size() > 20; });
+        WaitFor([&] { return engine.Window()->ListedKeywords().size() > 20; }, kEngineWait);
         engine.Window()->FilterLine().setText("al");
         for (std::uint32_t context : {1u, 2u, 4u, 3u})
             engine.WinHelp(nullptr, kHelpFile, HELP_CONTEXT, context);

@@ -1,10 +1,11 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <functional>
 
 #include "QtMessageBox.h"
 
@@ -24,29 +25,18 @@ struct Seen {
     Qt::WindowModality modality = Qt::NonModal;
 };
 
-// Shows the box and inspects it from inside its own loop, then presses OK.
-Seen ShowAndInspect(QWidget* owner, const QString& text, const QString& caption, unsigned flags, int* result) {
-    Seen seen;
+// Shows the box; once it is up, inspect() looks at it from inside the box's
+// own loop and OK is pressed. A box still open after 5 s is closed.
+int ShowAndAnswer(QWidget* owner, const QString& text, const QString& caption, unsigned flags,
+                  const std::function<void(QMessageBox&)>& inspect) {
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box || !box->isVisible())
             return;
         poll.stop();
-        seen.found = true;
-        seen.text = box->text();
-        seen.format = box->textFormat();
-        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
-            seen.labelFormat = label->textFormat();
-            seen.labelText = label->text();
-        }
-        seen.icon = box->icon();
-        seen.buttons = static_cast<int>(box->buttons().size());
-        seen.okButton = box->button(QMessageBox::Ok) != nullptr;
-        seen.caption = box->windowTitle();
-        seen.parent = box->parentWidget();
-        seen.modality = box->windowModality();
+        inspect(*box);
         box->button(QMessageBox::Ok)->click();
     });
     poll.start();
@@ -55,7 +45,28 @@ Seen ShowAndInspect(QWidget* owner, const QString& text, const QString& caption,
             stuck->close();
     });
     QtMessageBox messageBox;
-    *result = messageBox.MessageBox(owner, text, caption, flags);
+    return messageBox.MessageBox(owner, text, caption, flags);
+}
+
+// Shows the box and records what it shows, then presses OK.
+Seen ShowAndInspect(QWidget* owner, const QString& text, const QString& caption, unsigned flags,
+                    int* result) {
+    Seen seen;
+    *result = ShowAndAnswer(owner, text, caption, flags, [&](QMessageBox& box) {
+        seen.found = true;
+        seen.text = box.text();
+        seen.format = box.textFormat();
+        if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+            seen.labelFormat = label->textFormat();
+            seen.labelText = label->text();
+        }
+        seen.icon = box.icon();
+        seen.buttons = static_cast<int>(box.buttons().size());
+        seen.okButton = box.button(QMessageBox::Ok) != nullptr;
+        seen.caption = box.windowTitle();
+        seen.parent = box.parentWidget();
+        seen.modality = box.windowModality();
+    });
     return seen;
 }
 
@@ -132,17 +143,11 @@ TEST(QtMessageBox, ALongMessageWrapsInsideTheBoxAndIsReadWhole) {
     int oneLine = 0;
     QString accessibleName;
     QString shown;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
+    ShowAndAnswer(&owner, text, "Wekkary", MB_OK | MB_ICONSTOP, [&](QMessageBox& box) {
         found = true;
-        boxRect = box->frameGeometry();
-        available = box->screen()->availableGeometry();
-        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+        boxRect = box.frameGeometry();
+        available = box.screen()->availableGeometry();
+        if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
             labelWidth = label->width();
             labelHeight = label->height();
             neededHeight = label->heightForWidth(label->width());
@@ -150,15 +155,7 @@ TEST(QtMessageBox, ALongMessageWrapsInsideTheBoxAndIsReadWhole) {
             accessibleName = label->accessibleName();
             shown = label->text();
         }
-        box->button(QMessageBox::Ok)->click();
     });
-    poll.start();
-    QTimer::singleShot(5000, [] {
-        if (QWidget* stuck = QApplication::activeModalWidget())
-            stuck->close();
-    });
-    QtMessageBox messageBox;
-    messageBox.MessageBox(&owner, text, "Wekkary", MB_OK | MB_ICONSTOP);
     ASSERT_TRUE(found);
     EXPECT_LE(boxRect.width(), available.width()) << "the box is wider than the screen";
     EXPECT_GT(labelWidth, 0);

@@ -5,10 +5,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 
-#include "QtInput.h"
+#include "WaitFor.h"
 #include "TEdit.h"
 
 namespace {
@@ -20,7 +21,7 @@ class TEditLargeEdit : public ::testing::Test {
 protected:
     void SetUp() override {
         edit_ = std::make_unique<TEdit>(window_.get());
-        ASSERT_TRUE(qt_input::Activate(*window_));
+        ASSERT_TRUE(Activate(*window_));
         edit_->setFocus();
     }
     void TearDown() override { QGuiApplication::clipboard()->clear(); }
@@ -44,7 +45,7 @@ TEST_F(TEditLargeEdit, PasteByKeysKeepsEveryCharacterAndLargeOnesLeaveNoUndo) {
         edit_->setText("ab-cd");
         edit_->setSelection(2, 1);
         QGuiApplication::clipboard()->setText(row.pasted);
-        qt_input::KeyClick(edit_.get(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(edit_.get(), Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(edit_->text(), "ab" + row.pasted + "cd");
         EXPECT_EQ(edit_->cursorPosition(), 2 + row.pasted.size());
         EXPECT_EQ(edit_->isUndoAvailable(), row.undoAfter);
@@ -54,7 +55,7 @@ TEST_F(TEditLargeEdit, PasteByKeysKeepsEveryCharacterAndLargeOnesLeaveNoUndo) {
 TEST_F(TEditLargeEdit, RemovingALargeSelectionLeavesNoUndo) {
     struct Row {
         const char* why;
-        int key;
+        Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         QString left;
         QString clipboard;
@@ -70,7 +71,7 @@ TEST_F(TEditLargeEdit, RemovingALargeSelectionLeavesNoUndo) {
         QGuiApplication::clipboard()->clear();
         edit_->setText("a" + Large() + "b");
         edit_->setSelection(1, static_cast<int>(Large().size()));
-        qt_input::KeyClick(edit_.get(), row.key, row.modifiers);
+        QTest::keyClick(edit_.get(), row.key, row.modifiers);
         EXPECT_EQ(edit_->text(), row.left);
         EXPECT_EQ(edit_->cursorPosition(), row.left.size() - 1);
         EXPECT_FALSE(edit_->isUndoAvailable());
@@ -79,7 +80,7 @@ TEST_F(TEditLargeEdit, RemovingALargeSelectionLeavesNoUndo) {
     // A small selection goes the toolkit's way, with undo.
     edit_->setText("a" + Small() + "b");
     edit_->setSelection(1, static_cast<int>(Small().size()));
-    qt_input::KeyClick(edit_.get(), Qt::Key_Backspace);
+    QTest::keyClick(edit_.get(), Qt::Key_Backspace);
     EXPECT_EQ(edit_->text(), "ab");
     EXPECT_TRUE(edit_->isUndoAvailable());
 }
@@ -91,7 +92,7 @@ TEST_F(TEditLargeEdit, ContextMenuPasteOfALargeTextLeavesNoUndo) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit_->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(edit_.get(), &event);
     QMenu* menu = nullptr;
-    ASSERT_TRUE(qt_input::WaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    ASSERT_TRUE(WaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
     QAction* paste = nullptr;
     for (QAction* action : menu->actions()) {
         if (action->text().startsWith(QLineEdit::tr("&Paste")))

@@ -8,26 +8,10 @@
 
 #include "FakeTimerService.h"
 #include "FormLoading.h"
+#include "PaintCounter.h"
 #include "TLabel.h"
 
 namespace {
-
-// Counts the paint events a widget receives and gathers the region they paint.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-            painted |= static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-};
 
 // What the window shows of a widget once the pending repaints are done: its
 // part of the window's backing store, as the repaints so far have left it.

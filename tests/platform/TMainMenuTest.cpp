@@ -2,13 +2,14 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QWindow>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include "FakeTimerService.h"
 #include "FormLoading.h"
-#include "QtInput.h"
+#include "WaitFor.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
 
@@ -117,7 +118,7 @@ TEST(TMainMenu, GivesTheKeyboardBackWhenItsUseEnds) {
         QMenuBar* bar = window.form->MenuBar();
         ASSERT_NE(bar, nullptr);
         QLineEdit* edit = c.controlHadFocus ? new QLineEdit(window.form.get()) : nullptr;
-        ASSERT_TRUE(qt_input::Activate(*window.form)) << c.why;
+        ASSERT_TRUE(Activate(*window.form)) << c.why;
         if (edit) {
             edit->show();
             edit->setFocus(Qt::OtherFocusReason);
@@ -132,17 +133,17 @@ TEST(TMainMenu, GivesTheKeyboardBackWhenItsUseEnds) {
             if (!bar->activeAction())
                 GTEST_SKIP() << "the style in use does not navigate menus with Alt";
             // In use: the bar keeps the keyboard while an item is highlighted.
-            qt_input::Wait(50);
+            QTest::qWait(50);
             EXPECT_EQ(QApplication::focusWidget(), bar) << c.why;
             if (c.end == End::AltAgain)
                 KeyInWindow(*window.form, Qt::Key_Alt, Qt::AltModifier);
             else if (c.end == End::Escape)
                 KeyInWindow(*window.form, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
             else
-                qt_input::Click(window.form.get(), QPoint(100, window.form->height() - 10));
+                QTest::mouseClick(window.form.get(), Qt::LeftButton, {}, QPoint(100, window.form->height() - 10));
             EXPECT_EQ(bar->activeAction(), nullptr) << c.why;
         }
-        EXPECT_TRUE(qt_input::WaitFor([&] { return QApplication::focusWidget() == before; }, 1000))
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == before; }, std::chrono::milliseconds(1000)))
             << c.why << ": the keyboard stayed on " << (QApplication::focusWidget() == bar ? "the menu bar" : "another widget");
         EXPECT_NE(window.form->focusWidget(), bar) << c.why;
 
@@ -150,7 +151,7 @@ TEST(TMainMenu, GivesTheKeyboardBackWhenItsUseEnds) {
         if (!edit) {
             KeyInWindow(*window.form, Qt::Key_F, Qt::NoModifier, "f");
             KeyInWindow(*window.form, Qt::Key_X, Qt::NoModifier, "x");
-            qt_input::Wait(50);
+            QTest::qWait(50);
             EXPECT_EQ(window.handlers.calls.value("Exit1Click"), 0) << c.why;
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.why;
             if (QWidget* popup = QApplication::activePopupWidget())

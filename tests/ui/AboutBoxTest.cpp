@@ -8,15 +8,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "InstalledHelp.h"
 #include "IHelpEngine.h"
-#include "QtInput.h"
-#include "ProgramForms.h"
-#include "StartSequence.h"
+#include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBitBtn.h"
 #include "TBtnRightDlg.h"
@@ -25,32 +24,14 @@
 #include "TLabel.h"
 #include "TMenuItem.h"
 #include "TPanel.h"
-#include "TestServices.h"
+#include "WaitFor.h"
 
 namespace {
-
-using qt_input::Activate;
-using qt_input::KeyClick;
-using qt_input::WaitFor;
-
-struct Program {
-    TimeZoneGuard zone{"UTC"};
-    TestServices services;
-
-    // Runs the start sequence with the real windows; body runs in place of
-    // the event loop, with every window created and the clock window shown.
-    void Run(const std::function<void(TApplication&)>& body) {
-        const int code = StartSequence(services.Get(),
-                                       ProgramForms(),
-                                       body);
-        EXPECT_EQ(code, 0);
-    }
-};
 
 // Shows the box the way Help > About does and waits until it is active.
 bool ShowAboutBox() {
     Form1->About1Click(Form1->About1);
-    return WaitFor([] { return QApplication::activeWindow() == AboutBox; });
+    return WaitUntilActive(AboutBox);
 }
 
 int TopLevelAboutBoxes() {
@@ -77,7 +58,7 @@ QString LayoutCaption(const QString& control) {
 }
 
 TEST(AboutBoxTest, WindowSettingsAndLayoutTable) {
-    Program program;
+    ProgramHarness program;
     program.Run([&](TApplication&) {
         ASSERT_NE(AboutBox, nullptr);
         EXPECT_FALSE(AboutBox->isVisible()) << "created hidden";
@@ -144,7 +125,7 @@ TEST(AboutBoxTest, WindowSettingsAndLayoutTable) {
 
 TEST(AboutBoxTest, CopyrightLineReplacesThePlaceholderAndFitsTheLabel) {
     EXPECT_EQ(LayoutCaption("Copyright"), "Copyright") << "the layout keeps the placeholder";
-    Program program;
+    ProgramHarness program;
     program.Run([&](TApplication&) {
         TLabel* copyright = AboutBox->Copyright;
         EXPECT_EQ(copyright->Caption(), TAboutBox::CopyrightNotice());
@@ -159,7 +140,7 @@ TEST(AboutBoxTest, CopyrightLineReplacesThePlaceholderAndFitsTheLabel) {
 }
 
 TEST(AboutBoxTest, FirstShowingCentresItLaterShowingsKeepWhereItWasMoved) {
-    Program program;
+    ProgramHarness program;
     program.Run([&](TApplication&) {
         ASSERT_TRUE(ShowAboutBox());
         const QRect screen = AboutBox->screen()->geometry();
@@ -179,7 +160,7 @@ TEST(AboutBoxTest, FirstShowingCentresItLaterShowingsKeepWhereItWasMoved) {
 }
 
 TEST(AboutBoxTest, AboutWhileTheBoxIsOpenOnlyBringsItToTheFront) {
-    Program program;
+    ProgramHarness program;
     program.Run([&](TApplication&) {
         ASSERT_TRUE(ShowAboutBox());
         AboutBox->move(50, 60);
@@ -193,7 +174,7 @@ TEST(AboutBoxTest, AboutWhileTheBoxIsOpenOnlyBringsItToTheFront) {
 }
 
 TEST(AboutBoxTest, OkButtonHasTheFocusWheneverTheBoxIsActive) {
-    Program program;
+    ProgramHarness program;
     program.Run([&](TApplication&) {
         ASSERT_TRUE(ShowAboutBox());
         EXPECT_EQ(QApplication::focusWidget(), AboutBox->OKButton) << "at the first showing";
@@ -211,7 +192,7 @@ TEST(AboutBoxTest, OkButtonHasTheFocusWheneverTheBoxIsActive) {
 TEST(AboutBoxTest, KeysThatCloseTheBoxAndKeysThatDoNot) {
     struct Row {
         const char* why;
-        int key;
+        Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         bool focusOnWindow;  // no control has the focus
         bool closes;
@@ -228,7 +209,7 @@ TEST(AboutBoxTest, KeysThatCloseTheBoxAndKeysThatDoNot) {
         {"a letter no control answers to", Qt::Key_X, Qt::NoModifier, false, false},
     };
     for (const Row& row : rows) {
-        Program program;
+        ProgramHarness program;
         program.Run([&](TApplication&) {
             ASSERT_TRUE(ShowAboutBox()) << row.why;
             QWidget* target = AboutBox->OKButton;
@@ -236,7 +217,7 @@ TEST(AboutBoxTest, KeysThatCloseTheBoxAndKeysThatDoNot) {
                 AboutBox->OKButton->clearFocus();
                 target = AboutBox;
             }
-            KeyClick(target, row.key, row.modifiers);
+            QTest::keyClick(target, row.key, row.modifiers);
             QCoreApplication::processEvents();
             EXPECT_EQ(AboutBox->isVisible(), !row.closes) << row.why;
             EXPECT_TRUE(Form1->isVisible()) << row.why << ": the program goes on";
@@ -257,31 +238,29 @@ TEST(AboutBoxTest, ClosingTheActiveBoxActivatesTheWindowBehindIt) {
          [] { AboutBox->OKButtonClick(AboutBox->OKButton); }},
     };
     for (const Row& row : rows) {
-        Program program;
+        ProgramHarness program;
         program.Run([&](TApplication&) {
             QWidget* expected = Form1;
             if (row.dialogInFront) {
                 BtnRightDlg->Show();
-                ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == BtnRightDlg; })) << row.why;
+                ASSERT_TRUE(WaitUntilActive(BtnRightDlg)) << row.why;
                 expected = BtnRightDlg;
             }
             ASSERT_TRUE(ShowAboutBox()) << row.why;
             row.close();
             EXPECT_FALSE(AboutBox->isVisible()) << row.why;
-            EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == expected; }))
-                << row.why << ": active is " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+            EXPECT_TRUE(WaitUntilActive(expected)) << row.why << ": active is " << ActiveWindowName();
             EXPECT_TRUE(Form1->isVisible()) << row.why;
         });
     }
 }
 
 TEST(AboutBoxTest, F1AsksForHelpOnContextFour) {
-    Program program;
-    program.Run([&](TApplication& app) {
-        InstallHelp(app);
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         ASSERT_TRUE(ShowAboutBox());
         program.services.help.Clear();
-        KeyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         const auto& calls = program.services.help.Calls();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].command, HELP_CONTEXT);

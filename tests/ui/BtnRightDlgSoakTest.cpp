@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -9,17 +10,15 @@
 #include <vector>
 
 #include "AlarmTable.h"
-#include "QtInput.h"
-#include "ProgramForms.h"
-#include "StartSequence.h"
+#include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBitBtn.h"
 #include "TBtnRightDlg.h"
 #include "TEdit.h"
 #include "TForm1.h"
 #include "TMenuItem.h"
-#include "TestServices.h"
 #include "TimeText.h"
+#include "WaitFor.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -162,6 +161,13 @@ std::array<TEdit*, 5> Fields() {
             BtnRightDlg->Edit5};
 }
 
+// Types a text into the focused control, one key click per character.
+// QTest::keyClicks takes ASCII only; each character is sent as the text of
+// a key without a code, as an input method delivers it.
+void TypeText(QWidget* widget, const QString& text) {
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(0), QString(c), Qt::NoModifier);
+}
+
 // A text goes into a field either key by key, into the field entered with Tab
 // (which selects the old text, so typing replaces it), or all at once as a
 // paste would put it; long texts and those with a tab are always pasted.
@@ -178,10 +184,10 @@ void Enter(TEdit* field, const std::string& text, bool byKeys) {
     else
         field->setFocus(Qt::TabFocusReason);
     if (typed.isEmpty()) {
-        qt_input::KeyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Backspace);
         return;
     }
-    qt_input::TypeText(field, typed);
+    TypeText(field, typed);
 }
 
 // The offscreen platform warns at every raise of a window; thousands of
@@ -207,10 +213,9 @@ private:
 };
 
 TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
-    TimeZoneGuard zone{"UTC"};
     QuietRaiseWarnings quiet;
-    ClearAllAlarmSlots();
-    TestServices services;
+    ProgramHarness program;
+    TestServices& services = program.services;
 
     const std::vector<Entry> good = GoodEntries();
     const std::vector<Entry> bad = BadEntries();
@@ -229,92 +234,85 @@ TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
         return bad[n];
     };
 
-    const int code = StartSequence(
-        services.Get(),
-        ProgramForms(),
-        [&](TApplication&) {
-            Model model;
-            model.fields.fill(&blank);
-            model.open = false;
-            long long warmedUp = 0;
-            int byEnter = 0, shown = 0, boxesShown = 0;
-            for (int i = 1; i <= Iterations; ++i) {
-                if (!model.open) {
-                    Form1->SetAlarms1Click(Form1->SetAlarms1);
-                    ++shown;
-                    QApplication::processEvents();  // the activation, mostly without a wait
-                    ASSERT_TRUE(qt_input::WaitFor([] { return QApplication::activeWindow() == BtnRightDlg; }))
-                        << "iteration " << i;
-                    model.open = true;
-                }
-                // Each field is retyped half the time; the others keep their text.
-                for (std::size_t k = 0; k < 5; ++k) {
-                    if (random() % 2 != 0)
-                        continue;
-                    model.fields[k] = &pick();
-                    // Keys cost the most time; one text in four is typed.
-                    Enter(Fields()[k], model.fields[k]->text, random() % 4 == 0);
-                }
-                // Enter in a field, or a click on OK.
-                if (random() % 2 == 0) {
-                    TEdit* field = Fields()[random() % 5];
-                    field->setFocus(Qt::OtherFocusReason);
-                    qt_input::KeyClick(field, Qt::Key_Return);
-                    ++byEnter;
-                } else {
-                    qt_input::Click(BtnRightDlg->OKBtn);
-                }
-                model.PressOk();
-                QApplication::processEvents();
-
-                auto& calls = services.messageBox.calls;
-                const bool boxShown = !calls.empty();
-                const bool asModelled =
-                    ReadSlots() == model.alarms && boxShown == model.open &&
-                    BtnRightDlg->isVisible() == model.open &&
-                    (!boxShown || (calls.size() == 1 && calls[0].text.toStdString() == model.lastMessage));
-                if (!asModelled) {
-                    std::string typed;
-                    for (const Entry* entry : model.fields) typed += std::string(" ") + entry->name;
-                    SCOPED_TRACE("OK number " + std::to_string(i) + " with the fields" + typed);
-                    EXPECT_EQ(ReadSlots(), model.alarms);
-                    EXPECT_EQ(BtnRightDlg->isVisible(), model.open);
-                    EXPECT_EQ(calls.size(), model.open ? 1u : 0u);
-                    if (boxShown) {
-                        EXPECT_EQ(calls[0].text.toStdString(), model.lastMessage);
-                    }
-                    FAIL() << "the OK went otherwise than modelled";
-                }
-                boxesShown += static_cast<int>(calls.size());
-                calls.clear();
-
-                if (i % Checkpoint == 0 || i == Iterations) {
-                    SCOPED_TRACE("checkpoint at OK " + std::to_string(i));
-                    ASSERT_EQ(ReadSlots(), model.alarms);
-                    ASSERT_EQ(boxesShown, model.boxes);
-                    for (std::size_t k = 0; k < 5; ++k)
-                        ASSERT_EQ(Fields()[k]->text().toStdString(), model.fields[k]->text)
-                            << "field " << k + 1;
-                }
-                if (i == WarmUp)
-                    warmedUp = HeapBytesInUse();
+    program.Run([&](TApplication&) {
+        Model model;
+        model.fields.fill(&blank);
+        model.open = false;
+        long long warmedUp = 0;
+        int byEnter = 0, shown = 0, boxesShown = 0;
+        for (int i = 1; i <= Iterations; ++i) {
+            if (!model.open) {
+                Form1->SetAlarms1Click(Form1->SetAlarms1);
+                ++shown;
+                QApplication::processEvents();  // the activation, mostly without a wait
+                ASSERT_TRUE(WaitUntilActive(BtnRightDlg)) << "iteration " << i;
+                model.open = true;
             }
-            const long long atEnd = HeapBytesInUse();
-            std::printf("heap in use after %d OKs: %lld bytes; after %d: %lld bytes; growth %lld\n", WarmUp,
-                        warmedUp, Iterations, atEnd, atEnd - warmedUp);
-            std::printf("%d OKs by Enter, dialog shown %d times; first bad field 1-5: %d %d %d %d %d\n",
-                        byEnter, shown, model.endings[0], model.endings[1], model.endings[2],
-                        model.endings[3], model.endings[4]);
-            EXPECT_LE(atEnd - warmedUp, MaxGrowthBytes);
-            // The mix must reach every entry and every outcome, or the run proves little.
-            for (std::size_t n = 0; n < good.size(); ++n) EXPECT_GT(goodTyped[n], 0) << good[n].name;
-            for (std::size_t n = 0; n < bad.size(); ++n) EXPECT_GT(badTyped[n], 0) << bad[n].name;
-            for (std::size_t k = 0; k < 6; ++k)
-                EXPECT_GT(model.endings[k], 100)
-                    << (k < 5 ? "first bad field " + std::to_string(k + 1) : "all good");
-        });
-    EXPECT_EQ(code, 0);
-    ClearAllAlarmSlots();
+            // Each field is retyped half the time; the others keep their text.
+            for (std::size_t k = 0; k < 5; ++k) {
+                if (random() % 2 != 0)
+                    continue;
+                model.fields[k] = &pick();
+                // Keys cost the most time; one text in four is typed.
+                Enter(Fields()[k], model.fields[k]->text, random() % 4 == 0);
+            }
+            // Enter in a field, or a click on OK.
+            if (random() % 2 == 0) {
+                TEdit* field = Fields()[random() % 5];
+                field->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(field, Qt::Key_Return);
+                ++byEnter;
+            } else {
+                QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
+            }
+            model.PressOk();
+            QApplication::processEvents();
+
+            auto& calls = services.messageBox.calls;
+            const bool boxShown = !calls.empty();
+            const bool asModelled =
+                ReadSlots() == model.alarms && boxShown == model.open &&
+                BtnRightDlg->isVisible() == model.open &&
+                (!boxShown || (calls.size() == 1 && calls[0].text.toStdString() == model.lastMessage));
+            if (!asModelled) {
+                std::string typed;
+                for (const Entry* entry : model.fields) typed += std::string(" ") + entry->name;
+                SCOPED_TRACE("OK number " + std::to_string(i) + " with the fields" + typed);
+                EXPECT_EQ(ReadSlots(), model.alarms);
+                EXPECT_EQ(BtnRightDlg->isVisible(), model.open);
+                EXPECT_EQ(calls.size(), model.open ? 1u : 0u);
+                if (boxShown) {
+                    EXPECT_EQ(calls[0].text.toStdString(), model.lastMessage);
+                }
+                FAIL() << "the OK went otherwise than modelled";
+            }
+            boxesShown += static_cast<int>(calls.size());
+            calls.clear();
+
+            if (i % Checkpoint == 0 || i == Iterations) {
+                SCOPED_TRACE("checkpoint at OK " + std::to_string(i));
+                ASSERT_EQ(ReadSlots(), model.alarms);
+                ASSERT_EQ(boxesShown, model.boxes);
+                for (std::size_t k = 0; k < 5; ++k)
+                    ASSERT_EQ(Fields()[k]->text().toStdString(), model.fields[k]->text) << "field " << k + 1;
+            }
+            if (i == WarmUp)
+                warmedUp = HeapBytesInUse();
+        }
+        const long long atEnd = HeapBytesInUse();
+        std::printf("heap in use after %d OKs: %lld bytes; after %d: %lld bytes; growth %lld\n", WarmUp,
+                    warmedUp, Iterations, atEnd, atEnd - warmedUp);
+        std::printf("%d OKs by Enter, dialog shown %d times; first bad field 1-5: %d %d %d %d %d\n", byEnter,
+                    shown, model.endings[0], model.endings[1], model.endings[2], model.endings[3],
+                    model.endings[4]);
+        EXPECT_LE(atEnd - warmedUp, MaxGrowthBytes);
+        // The mix must reach every entry and every outcome, or the run proves little.
+        for (std::size_t n = 0; n < good.size(); ++n) EXPECT_GT(goodTyped[n], 0) << good[n].name;
+        for (std::size_t n = 0; n < bad.size(); ++n) EXPECT_GT(badTyped[n], 0) << bad[n].name;
+        for (std::size_t k = 0; k < 6; ++k)
+            EXPECT_GT(model.endings[k], 100)
+                << (k < 5 ? "first bad field " + std::to_string(k + 1) : "all good");
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,9 +11,7 @@
 #include "InstalledHelp.h"
 #include "FormLoading.h"
 #include "LayoutLoader.h"
-#include "QtInput.h"
-#include "ProgramForms.h"
-#include "StartSequence.h"
+#include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBevel.h"
 #include "TBitBtn.h"
@@ -22,14 +21,10 @@
 #include "TForm1.h"
 #include "TLabel.h"
 #include "TMenuItem.h"
-#include "TestServices.h"
 #include "TimeText.h"
+#include "WaitFor.h"
 
 namespace {
-
-using qt_input::Activate;
-using qt_input::KeyClick;
-using qt_input::WaitFor;
 
 using Slots = std::array<std::string, 5>;
 
@@ -48,32 +43,10 @@ std::array<TEdit*, 5> Fields() {
             BtnRightDlg->Edit5};
 }
 
-struct Program {
-    TimeZoneGuard zone{"UTC"};
-    TestServices services;
-
-    Program() {
-        ClearAllAlarmSlots();
-    }
-    ~Program() { ClearAllAlarmSlots(); }
-
-    // Runs the start sequence with the real windows and the help hooks; body
-    // runs in place of the event loop.
-    void Run(const std::function<void(TApplication&)>& body) {
-        const int code = StartSequence(services.Get(),
-                                       ProgramForms(),
-                                       [&body](TApplication& app) {
-                                           InstallHelp(app);
-                                           body(app);
-                                       });
-        EXPECT_EQ(code, 0);
-    }
-};
-
 // File > Set Alarms, and wait until the dialog is the active window.
 bool ShowDialog() {
     Form1->SetAlarms1Click(Form1->SetAlarms1);
-    return WaitFor([] { return QApplication::activeWindow() == BtnRightDlg; });
+    return WaitUntilActive(BtnRightDlg);
 }
 
 QString Focused() {
@@ -82,8 +55,8 @@ QString Focused() {
 }
 
 TEST(BtnRightDlgTest, WindowSettingsAndLayoutTable) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         ASSERT_NE(BtnRightDlg, nullptr);
         EXPECT_FALSE(BtnRightDlg->isVisible());
         EXPECT_EQ(BtnRightDlg->windowTitle(), "Please Set Alarm Times....");
@@ -184,12 +157,12 @@ TEST(BtnRightDlgTest, OkReadsEachFieldIntoItsSlotUntilTheFirstBadOne) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Program program;
-        program.Run([&](TApplication& app) {
+        ProgramHarness program;
+        program.RunWithHelp([&](TApplication& app) {
             WriteSlots(old);
             ASSERT_TRUE(ShowDialog());
             for (int k = 0; k < 5; ++k) Fields()[k]->setText(QString::fromStdString(row.fields[k]));
-            qt_input::Click(BtnRightDlg->OKBtn);
+            QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
 
             EXPECT_EQ(ReadSlots(), row.expected);
             for (int k = 0; k < 5; ++k)
@@ -221,8 +194,8 @@ TEST(BtnRightDlgTest, ErrorBoxDisablesTheWindowsAndGivesTheFocusBack) {
     const Row rows[] = {{"enter_in_field_3", true, "Edit3"}, {"ok_clicked", false, "OKBtn"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Program program;
-        program.Run([&](TApplication&) {
+        ProgramHarness program;
+        program.RunWithHelp([&](TApplication&) {
             ASSERT_TRUE(ShowDialog());
             BtnRightDlg->Edit3->setText("abc");
             bool disabledWhileOpen = false;
@@ -231,36 +204,36 @@ TEST(BtnRightDlgTest, ErrorBoxDisablesTheWindowsAndGivesTheFocusBack) {
             };
             if (row.byEnter) {
                 BtnRightDlg->Edit3->setFocus(Qt::TabFocusReason);
-                KeyClick(BtnRightDlg->Edit3, Qt::Key_Return);
+                QTest::keyClick(BtnRightDlg->Edit3, Qt::Key_Return);
             } else {
-                qt_input::Click(BtnRightDlg->OKBtn);
+                QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
             }
             ASSERT_EQ(program.services.messageBox.calls.size(), 1u);
             EXPECT_TRUE(disabledWhileOpen);
             EXPECT_TRUE(Form1->isEnabled());
             EXPECT_TRUE(BtnRightDlg->isEnabled());
-            EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == BtnRightDlg; }));
+            EXPECT_TRUE(WaitUntilActive(BtnRightDlg));
             EXPECT_TRUE(WaitFor([&] { return Focused() == row.focusAfter; })) << Focused().toStdString();
         });
     }
 }
 
 TEST(BtnRightDlgTest, CancelKeepsSlotsAndTypedTextsForALaterOk) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         const Slots old = {"6:00:00 am", "", "", "", ""};
         WriteSlots(old);
         ASSERT_TRUE(ShowDialog());
         BtnRightDlg->Edit1->setText("7:30");
         BtnRightDlg->Edit2->setText("8:00");
-        qt_input::Click(BtnRightDlg->CancelBtn);
+        QTest::mouseClick(BtnRightDlg->CancelBtn, Qt::LeftButton);
         EXPECT_FALSE(BtnRightDlg->isVisible());
         EXPECT_EQ(ReadSlots(), old);
 
         ASSERT_TRUE(ShowDialog());
         EXPECT_EQ(BtnRightDlg->Edit1->text(), "7:30");
         EXPECT_EQ(BtnRightDlg->Edit2->text(), "8:00");
-        qt_input::Click(BtnRightDlg->OKBtn);
+        QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
         EXPECT_EQ(ReadSlots(), (Slots{"7:30:00 am", "8:00:00 am", "", "", ""}));
         // The fields go on showing what was typed, not the values' clock text.
         EXPECT_EQ(BtnRightDlg->Edit1->text(), "7:30");
@@ -268,39 +241,39 @@ TEST(BtnRightDlgTest, CancelKeepsSlotsAndTypedTextsForALaterOk) {
 }
 
 TEST(BtnRightDlgTest, ClearAllEmptiesFieldsAndSlotsAtOnceEvenBeforeCancel) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         WriteSlots({"1:00:00 am", "2:00:00 am", "", "", "5:00:00 pm"});
         ASSERT_TRUE(ShowDialog());
         for (TEdit* field : Fields()) field->setText("9:00");
         BtnRightDlg->Edit4->setFocus(Qt::TabFocusReason);
-        KeyClick(BtnRightDlg->Edit4, Qt::Key_A, Qt::AltModifier);
+        QTest::keyClick(BtnRightDlg->Edit4, Qt::Key_A, Qt::AltModifier);
         for (TEdit* field : Fields()) EXPECT_EQ(field->text(), "");
         EXPECT_EQ(ReadSlots(), (Slots{"", "", "", "", ""}));
         EXPECT_TRUE(BtnRightDlg->isVisible());
         EXPECT_EQ(Focused(), "Edit4");
 
-        qt_input::Click(BtnRightDlg->CancelBtn);
+        QTest::mouseClick(BtnRightDlg->CancelBtn, Qt::LeftButton);
         EXPECT_EQ(ReadSlots(), (Slots{"", "", "", "", ""}));
     });
 }
 
 TEST(BtnRightDlgTest, HelpButtonAndF1EverywhereAskForContextTwo) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         const Slots old = {"6:00:00 am", "", "", "", ""};
         WriteSlots(old);
         ASSERT_TRUE(ShowDialog());
         auto& help = program.services.help;
         help.Clear();
-        qt_input::Click(BtnRightDlg->HelpBtn);
+        QTest::mouseClick(BtnRightDlg->HelpBtn, Qt::LeftButton);
         std::vector<QWidget*> targets = {BtnRightDlg->HelpBtn};
         for (QWidget* control : std::initializer_list<QWidget*>{
                  BtnRightDlg->Edit1, BtnRightDlg->Edit2, BtnRightDlg->Edit3, BtnRightDlg->Edit4,
                  BtnRightDlg->Edit5, BtnRightDlg->OKBtn, BtnRightDlg->CancelBtn, BtnRightDlg->HelpBtn,
                  BtnRightDlg->Button1}) {
             control->setFocus(Qt::TabFocusReason);
-            KeyClick(control, Qt::Key_F1);
+            QTest::keyClick(control, Qt::Key_F1);
             targets.push_back(control);
         }
         ASSERT_EQ(help.Calls().size(), targets.size());
@@ -345,8 +318,8 @@ TEST(BtnRightDlgTest, KeyboardTable) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Program program;
-        program.Run([&](TApplication&) {
+        ProgramHarness program;
+        program.RunWithHelp([&](TApplication&) {
             const Slots old = {"6:00:00 am", "", "", "", ""};
             WriteSlots(old);
             ASSERT_TRUE(ShowDialog());
@@ -355,7 +328,7 @@ TEST(BtnRightDlgTest, KeyboardTable) {
             QWidget* focus = BtnRightDlg->findChild<QWidget*>(row.focus);
             ASSERT_NE(focus, nullptr);
             focus->setFocus(Qt::OtherFocusReason);
-            KeyClick(focus, row.key, row.modifiers);
+            QTest::keyClick(focus, row.key, row.modifiers);
 
             const bool open = BtnRightDlg->isVisible();
             const std::size_t helpCalls = program.services.help.Calls().size();
@@ -391,8 +364,8 @@ TEST(BtnRightDlgTest, KeyboardTable) {
 }
 
 TEST(BtnRightDlgTest, FirstShowingCentredOnOkThenPlaceAndFocusKept) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         ASSERT_TRUE(ShowDialog());
         EXPECT_TRUE(WaitFor([] { return Focused() == "OKBtn"; })) << Focused().toStdString();
         const QRect screen = BtnRightDlg->screen()->geometry();
@@ -403,9 +376,9 @@ TEST(BtnRightDlgTest, FirstShowingCentredOnOkThenPlaceAndFocusKept) {
         BtnRightDlg->move(40, 50);
         const QPoint moved = BtnRightDlg->pos();
         BtnRightDlg->Edit4->setFocus(Qt::TabFocusReason);
-        qt_input::Click(BtnRightDlg->CancelBtn);
+        QTest::mouseClick(BtnRightDlg->CancelBtn, Qt::LeftButton);
         ASSERT_FALSE(BtnRightDlg->isVisible());
-        EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; }));
+        EXPECT_TRUE(WaitUntilActive(Form1));
 
         ASSERT_TRUE(ShowDialog());
         EXPECT_EQ(BtnRightDlg->pos(), moved);
@@ -419,8 +392,8 @@ TEST(BtnRightDlgTest, FirstShowingCentredOnOkThenPlaceAndFocusKept) {
 }
 
 TEST(BtnRightDlgTest, SetAlarmsWhileOpenOnlyBringsItToTheFront) {
-    Program program;
-    program.Run([&](TApplication&) {
+    ProgramHarness program;
+    program.RunWithHelp([&](TApplication&) {
         ASSERT_TRUE(ShowDialog());
         BtnRightDlg->move(60, 70);
         const QPoint at = BtnRightDlg->pos();

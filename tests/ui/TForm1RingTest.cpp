@@ -3,27 +3,23 @@
 #include <QApplication>
 #include <QEvent>
 #include <QRect>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "AlarmTable.h"
-#include "QtInput.h"
-#include "ProgramForms.h"
-#include "StartSequence.h"
+#include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
 #include "TForm1.h"
-#include "TestServices.h"
 #include "TimeText.h"
+#include "WaitFor.h"
 
 // An alarm ringing through the real windows: what the ring does to the clock
 // window in each of its states, and the one hundred alert sound requests.
 
 namespace {
-
-using qt_input::Wait;
-using qt_input::WaitFor;
 
 constexpr std::int64_t kMorning = 1797933599;  // 2026-12-22 09:59:59 UTC
 // Long enough for a queued activation, move or show to arrive offscreen.
@@ -47,33 +43,18 @@ public:
     std::vector<bool> visible;
 };
 
-// The alarm slots are program-wide: every test starts and ends with all empty.
-struct EmptySlots {
-    EmptySlots() { ClearAllAlarmSlots(); }
-    ~EmptySlots() { ClearAllAlarmSlots(); }
-    EmptySlots(const EmptySlots&) = delete;
-    EmptySlots& operator=(const EmptySlots&) = delete;
-};
-
-struct Program {
-    TimeZoneGuard zone{"UTC"};
-    EmptySlots emptySlots;
-    TestServices services;
+// The program at 09:59:59 with the recording sound above in place of the double.
+struct RingProgram : ProgramHarness {
     StateAtBeep sound;
 
-    // Runs the start sequence with the real windows; body runs in place of
-    // the event loop, with every window created and the clock window shown.
-    void Run(const std::function<void(TApplication&)>& body) {
+    RingProgram() {
         services.clock.Set(kMorning);
-        const int code = StartSequence(services.With(sound),
-                                       ProgramForms(),
-                                       body);
-        EXPECT_EQ(code, 0);
+        UseSound(sound);
     }
 
     void TickAt(std::int64_t epoch) {
         services.clock.Set(epoch);
-        ASSERT_TRUE(services.timers.Fire(0));
+        Tick();
     }
 
     // Sets slot 1 to the second after next, ticks once in the next second
@@ -129,15 +110,10 @@ private:
     QWidget* widget_;
 };
 
-std::string ActiveName() {
-    QWidget* active = QApplication::activeWindow();
-    return active ? active->objectName().toStdString() : "none";
-}
-
 // Shows w as File > Set Alarms or Help > About would and waits until it is active.
 bool BringToFront(TForm* w) {
     w->Show();
-    return WaitFor([w] { return QApplication::activeWindow() == w; });
+    return WaitUntilActive(w);
 }
 
 TEST(TForm1RingTest, ARingOnANormalClockWindowLeavesItWhereItIsAndAsActiveAsItWas) {
@@ -151,11 +127,11 @@ TEST(TForm1RingTest, ARingOnANormalClockWindowLeavesItWhereItIsAndAsActiveAsItWa
         {"the clock window itself active", [] { return static_cast<TForm*>(Form1); }},
     };
     for (const Case& c : cases) {
-        Program program;
+        RingProgram program;
         program.Run([&](TApplication& app) {
             TForm* front = c.front();
-            ASSERT_TRUE(BringToFront(front)) << c.why << ": active is " << ActiveName();
-            Wait(kQuietMs);
+            ASSERT_TRUE(BringToFront(front)) << c.why << ": active is " << ActiveWindowName();
+            QTest::qWait(kQuietMs);
             ASSERT_EQ(Form1->WindowState(), TWindowState::wsNormal) << c.why;
             const QRect geometry = Form1->geometry();
             const QRect frame = Form1->frameGeometry();
@@ -164,9 +140,9 @@ TEST(TForm1RingTest, ARingOnANormalClockWindowLeavesItWhereItIsAndAsActiveAsItWa
 
             program.RingSlot1();
             program.ExpectOneRing(c.why);
-            Wait(kQuietMs);
+            QTest::qWait(kQuietMs);
 
-            EXPECT_EQ(QApplication::activeWindow(), front) << c.why << ": active is " << ActiveName();
+            EXPECT_EQ(QApplication::activeWindow(), front) << c.why << ": active is " << ActiveWindowName();
             EXPECT_EQ(Form1->geometry(), geometry) << c.why;
             EXPECT_EQ(Form1->frameGeometry(), frame) << c.why;
             EXPECT_TRUE(events.seen.empty())
@@ -197,13 +173,13 @@ TEST(TForm1RingTest, ARingOnAClockWindowMinimisedOrMaximisedAtWindowLevelRestore
          TWindowState::wsMinimized, true, false},
     };
     for (const Case& c : cases) {
-        Program program;
+        RingProgram program;
         program.Run([&](TApplication& app) {
-            ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; })) << c.why;
+            ASSERT_TRUE(WaitUntilActive(Form1)) << c.why;
             const QRect normal = Form1->geometry();
             c.leaveNormal();
-            ASSERT_TRUE(BringToFront(AboutBox)) << c.why << ": active is " << ActiveName();
-            Wait(kQuietMs);
+            ASSERT_TRUE(BringToFront(AboutBox)) << c.why << ": active is " << ActiveWindowName();
+            QTest::qWait(kQuietMs);
             ASSERT_EQ(Form1->WindowState(), c.recorded) << c.why;
             ASSERT_EQ(Form1->isMinimized(), c.minimised) << c.why;
             ASSERT_EQ(Form1->isMaximized(), c.maximised) << c.why;
@@ -214,8 +190,7 @@ TEST(TForm1RingTest, ARingOnAClockWindowMinimisedOrMaximisedAtWindowLevelRestore
             EXPECT_EQ(program.sound.states, std::vector<TWindowState>(100, TWindowState::wsNormal))
                 << c.why << ": restored before the first request";
 
-            EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; }))
-                << c.why << ": active is " << ActiveName();
+            EXPECT_TRUE(WaitUntilActive(Form1)) << c.why << ": active is " << ActiveWindowName();
             EXPECT_EQ(Form1->WindowState(), TWindowState::wsNormal) << c.why;
             EXPECT_TRUE(Form1->isVisible()) << c.why;
             EXPECT_FALSE(Form1->isMinimized()) << c.why;
@@ -229,7 +204,7 @@ TEST(TForm1RingTest, ARingOnAClockWindowMinimisedOrMaximisedAtWindowLevelRestore
             WindowEvents events(Form1);
             program.RingSlot1();
             program.ExpectOneRing(c.why + ", the second ring");
-            Wait(kQuietMs);
+            QTest::qWait(kQuietMs);
             EXPECT_EQ(events.Count(QEvent::WindowStateChange), 0) << c.why;
             EXPECT_EQ(events.Count(QEvent::Move) + events.Count(QEvent::Resize), 0) << c.why;
         });
@@ -262,12 +237,12 @@ TEST(TForm1RingTest, ARingWhileTheProgramIsMinimisedLeavesItAnIconAndIsHeard) {
          TWindowState::wsMaximized},
     };
     for (const Case& c : cases) {
-        Program program;
+        RingProgram program;
         program.Run([&](TApplication& app) {
-            ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1; })) << c.why;
+            ASSERT_TRUE(WaitUntilActive(Form1)) << c.why;
             c.minimise(app);
             ASSERT_TRUE(WaitFor([&] { return app.IsMinimised(); })) << c.why;
-            Wait(kQuietMs);
+            QTest::qWait(kQuietMs);
             ASSERT_EQ(Form1->WindowState(), c.recorded) << c.why;
             ASSERT_FALSE(Form1->isVisible()) << c.why;
             QWidget* icon = app.ApplicationWindow();
@@ -277,7 +252,7 @@ TEST(TForm1RingTest, ARingWhileTheProgramIsMinimisedLeavesItAnIconAndIsHeard) {
             program.RingSlot1();
             program.ExpectOneRing(c.why);
             EXPECT_EQ(program.sound.visible, std::vector<bool>(100, false)) << c.why << ": not shown to ring";
-            Wait(kQuietMs);
+            QTest::qWait(kQuietMs);
 
             EXPECT_TRUE(app.IsMinimised()) << c.why;
             EXPECT_TRUE(shown.names.isEmpty()) << c.why << ": " << shown.names.join(",").toStdString();

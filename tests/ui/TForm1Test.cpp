@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "ProgramForms.h"
-#include "StartSequence.h"
+#include "AlarmTable.h"
+#include "PaintCounter.h"
+#include "ProgramHarness.h"
 #include "TAboutBox.h"
 #include "TBtnRightDlg.h"
 #include "TForm1.h"
 #include "TLabel.h"
-#include "TestServices.h"
-#include "AlarmTable.h"
 #include "TimeText.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -37,46 +37,11 @@ public:
     mutable std::function<void()> throwNext;
 };
 
-struct Program {
-    TimeZoneGuard zone{"UTC"};
-    TestServices services;
+// The program with the throwing clock in place of the settable one.
+struct ThrowingClockProgram : ProgramHarness {
     ThrowingClock clock;
-
-    // Runs the start sequence with the real windows; body runs in place of
-    // the event loop, with every window created and the clock window shown.
-    void Run(const std::function<void(TApplication&)>& body) {
-        const int code = StartSequence(services.With(clock),
-                                       ProgramForms(),
-                                       body);
-        EXPECT_EQ(code, 0);
-    }
-    void Tick() { ASSERT_TRUE(services.timers.Fire(0)); }
+    ThrowingClockProgram() { UseClock(clock); }
 };
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) : widget_(w) { w->installEventFilter(this); }
-    ~PaintCounter() override { widget_->removeEventFilter(this); }
-    PaintCounter(const PaintCounter&) = delete;
-    PaintCounter& operator=(const PaintCounter&) = delete;
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-
-private:
-    QWidget* widget_;
-};
-
-void Settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 TEST(TForm1Test, AnErrorInATickGoesToTheDefaultErrorDisplayAndTheNextTickRuns) {
     struct Case {
@@ -95,7 +60,7 @@ TEST(TForm1Test, AnErrorInATickGoesToTheDefaultErrorDisplayAndTheNextTickRuns) {
          QString(255, 'x') + "."},
     };
     for (const Case& c : cases) {
-        Program program;
+        ThrowingClockProgram program;
         program.clock.Set(kMorning);
         program.Run([&](TApplication& app) {
             bool disabledWhileOpen = false;
@@ -122,7 +87,7 @@ TEST(TForm1Test, AnErrorInATickGoesToTheDefaultErrorDisplayAndTheNextTickRuns) {
 }
 
 TEST(TForm1Test, CaptionOfTheErrorDisplayIsTheTitleCutTo63) {
-    Program program;
+    ThrowingClockProgram program;
     program.Run([&](TApplication& app) {
         app.SetTitle(std::string(70, 'T'));
         program.clock.throwNext = [] { throw EConvertError("x"); };
@@ -133,7 +98,7 @@ TEST(TForm1Test, CaptionOfTheErrorDisplayIsTheTitleCutTo63) {
 }
 
 TEST(TForm1Test, TwoTicksInOneSecondChangeNothingOnScreen) {
-    Program program;
+    ThrowingClockProgram program;
     program.clock.Set(kMorning);
     program.Run([&](TApplication&) {
         Settle();
@@ -156,7 +121,7 @@ TEST(TForm1Test, TwoTicksInOneSecondChangeNothingOnScreen) {
 }
 
 TEST(TForm1Test, LabelGrowsAndShrinksAtItsRightEdgeAndATooWideTextIsCutOff) {
-    Program program;
+    ThrowingClockProgram program;
     program.services.profile.Set("intl", "s1159", "WWWWWWW");
     program.clock.Set(kMorning);
     program.Run([&](TApplication&) {
@@ -189,10 +154,9 @@ TEST(TForm1Test, LabelGrowsAndShrinksAtItsRightEdgeAndATooWideTextIsCutOff) {
 }
 
 TEST(TForm1Test, AnAmpersandInTheClockTextIsDrawnAsAMnemonicAndComparedUnchanged) {
-    Program program;
+    ThrowingClockProgram program;
     program.services.profile.Set("intl", "sTime", "&");
     program.clock.Set(kMorning);
-    ClearAllAlarmSlots();
     program.Run([&](TApplication&) {
         SetAlarmSlot(1, "10&00&00 AM");  // as the alarm dialog stores it, upper-cased here
         program.clock.Set(kMorning + 1);
@@ -204,7 +168,6 @@ TEST(TForm1Test, AnAmpersandInTheClockTextIsDrawnAsAMnemonicAndComparedUnchanged
         EXPECT_EQ(drawn.underlined, (QVector<int>{2, 4})) << "and underlines the character after it";
         EXPECT_EQ(program.services.sound.Levels().size(), 100u) << "the alarm check saw the text with its \"&\"";
     });
-    ClearAllAlarmSlots();
 }
 
 }  // namespace

@@ -1,1 +1,0 @@
-// Keeps the library non-empty; the resources are linked in by Qt.

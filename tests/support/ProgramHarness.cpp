@@ -1,0 +1,34 @@
+#include "ProgramHarness.h"
+
+#include <gtest/gtest.h>
+
+#include "AlarmTable.h"
+#include "InstalledHelp.h"
+#include "ProgramForms.h"
+#include "StartSequence.h"
+
+EmptyAlarmSlots::EmptyAlarmSlots() {
+    ClearAllAlarmSlots();
+}
+
+EmptyAlarmSlots::~EmptyAlarmSlots() {
+    ClearAllAlarmSlots();
+}
+
+void ProgramHarness::Run(const std::function<void(TApplication&)>& body) {
+    const Services s{clock_ ? *clock_ : services.clock, services.timers, services.messageBox,
+                     sound_ ? *sound_ : services.sound,  services.help,   services.profile};
+    const int code = StartSequence(s, ProgramForms(), body);
+    EXPECT_EQ(code, 0);
+}
+
+void ProgramHarness::RunWithHelp(const std::function<void(TApplication&)>& body) {
+    Run([&body](TApplication& app) {
+        InstallHelp(app);
+        body(app);
+    });
+}
+
+void ProgramHarness::Tick() {
+    ASSERT_TRUE(services.timers.Fire(0));
+}
