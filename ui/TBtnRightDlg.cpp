@@ -34,13 +34,13 @@ void TBtnRightDlg::Loaded() {
 void TBtnRightDlg::FormCreate(QObject*) {
     const auto fields = Fields();
     for (int k = 1; k <= AlarmSlotCount; ++k)
-        fields[k - 1]->setText(QString::fromStdString(ReadAlarmSlot(k)));
+        fields[static_cast<std::size_t>(k - 1)]->setText(QString::fromStdString(ReadAlarmSlot(k)));
 }
 
 void TBtnRightDlg::OKBtnClick(QObject*) {
     const auto fields = Fields();
     for (int k = 1; k <= AlarmSlotCount; ++k) {
-        const std::string typed = fields[k - 1]->text().toStdString();
+        const std::string typed = fields[static_cast<std::size_t>(k - 1)]->text().toStdString();
         const std::string_view text = CutText(typed);
         if (text.empty()) {
             ClearAlarmSlot(k);

@@ -15,12 +15,12 @@ LineInk::LineInk(const QString& text, const QFont& font, QPaintDevice* device) {
     // Glyph positions are given from the line's top; drawText's origin is the baseline.
     const QPointF baseline(0, line.ascent());
     for (const QGlyphRun& run : line.glyphRuns()) {
-        const QRawFont font = run.rawFont();
+        const QRawFont runFont = run.rawFont();
         const QVector<quint32> indexes = run.glyphIndexes();
         const QVector<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
             const QPointF position = positions[i] - baseline;
-            glyphs_.append({font, indexes[i], position, font.boundingRect(indexes[i]).translated(position)});
+            glyphs_.append({runFont, indexes[i], position, runFont.boundingRect(indexes[i]).translated(position)});
         }
     }
 }

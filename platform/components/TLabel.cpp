@@ -181,7 +181,7 @@ void TLabel::AdjustBounds() {
     const QString drawn = Drawn(caption_, showAccelChar_).text;
     if (wordWrap_) {
         const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, width()), kUnbounded),
-                                                  Qt::TextWordWrap | HorizontalFlag(alignment_), Measured(drawn));
+                                                  static_cast<int>(Qt::TextWordWrap | HorizontalFlag(alignment_)), Measured(drawn));
         resize(width(), bounds.height());
         return;
     }
@@ -197,7 +197,7 @@ void TLabel::paintEvent(QPaintEvent*) {
     const DrawnText drawn = Drawn(caption_, showAccelChar_);
     if (wordWrap_) {
         // Wrapped text leaves the mnemonic to Qt's own drawing, which follows the same rule.
-        const int flags = Qt::TextWordWrap | HorizontalFlag(alignment_) | Qt::AlignTop |
+        const int flags = static_cast<int>(Qt::TextWordWrap | HorizontalFlag(alignment_) | Qt::AlignTop) |
                           (showAccelChar_ ? Qt::TextShowMnemonic : 0);
         painter.drawText(rect(), flags, showAccelChar_ ? caption_ : drawn.text);
         return;

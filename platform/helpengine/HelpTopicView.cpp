@@ -12,10 +12,10 @@ HelpTopicView::HelpTopicView(const QHelpEngineCore& engine, QWidget* parent)
 QVariant HelpTopicView::loadResource(int type, const QUrl& name) {
     if (name.scheme() != QLatin1String("qthelp"))
         return {};
-    QByteArray data = engine_.fileData(name);
-    if (data.isEmpty())
+    QByteArray bytes = engine_.fileData(name);
+    if (bytes.isEmpty())
         return {};
     if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
-        return QString::fromUtf8(data);
-    return data;
+        return QString::fromUtf8(bytes);
+    return bytes;
 }

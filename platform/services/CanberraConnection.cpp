@@ -16,8 +16,8 @@ std::shared_ptr<CanberraConnection> CanberraConnection::Open(std::shared_ptr<Sou
     // which calls the outstanding completions: nothing calls back into a freed
     // object. It is detached so that the owner never waits on a stuck call.
     std::optional<std::thread> thread = TryStartThread(threads, [self = connection] {
-        std::unique_lock lock(self->lock_->mutex);
-        self->Run(lock);
+        std::unique_lock held(self->lock_->mutex);
+        self->Run(held);
     });
     if (!thread)
         return nullptr;

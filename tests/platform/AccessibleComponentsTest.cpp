@@ -53,10 +53,10 @@ struct Controls : ComponentHost {
     }
 
     QAccessibleInterface& Of(const char* name) const {
-        auto* widget = this->widget->findChild<QWidget*>(name);
-        if (!widget)
+        auto* control = widget->findChild<QWidget*>(name);
+        if (!control)
             throw std::runtime_error(std::string("no control ") + name);
-        QAccessibleInterface* found = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleInterface* found = QAccessible::queryAccessibleInterface(control);
         if (!found)
             throw std::runtime_error(std::string("no interface for ") + name);
         return *found;

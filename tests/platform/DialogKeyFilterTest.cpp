@@ -81,7 +81,7 @@ TEST(DialogKeyFilter, TabOrderFollowsTheLayoutsNumbersRoundBothWays) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(d.Focused(), order[i % order.size()]) << "after tab " << i;
     }
-    for (int i = order.size() - 1; i >= 0; --i) {
+    for (int i = static_cast<int>(order.size()) - 1; i >= 0; --i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(d.Focused(), order[i]) << "after shift+tab to " << i;
     }

@@ -288,9 +288,9 @@ TEST(QtHelpEngineFaultsTest, MissingOrBrokenHelpFilesAreReportedAndRefused) {
         auto place = [&](const char* name, bool real, bool cutTail) {
             const QString target = folder.filePath(name);
             if (cutTail) {
-                QFile built(BuiltHelpFolder() + "/" + name);
-                ASSERT_TRUE(built.open(QIODevice::ReadOnly));
-                const QByteArray whole = built.readAll();
+                QFile original(built + "/" + name);
+                ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+                const QByteArray whole = original.readAll();
                 // The page size is the big-endian 16-bit number at offset 16.
                 const int pageSize =
                     (static_cast<unsigned char>(whole[16]) << 8) | static_cast<unsigned char>(whole[17]);

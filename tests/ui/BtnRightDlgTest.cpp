@@ -30,12 +30,12 @@ using Slots = std::array<std::string, 5>;
 
 Slots ReadSlots() {
     Slots values;
-    for (int k = 1; k <= 5; ++k) values[k - 1] = ReadAlarmSlot(k);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = ReadAlarmSlot(static_cast<int>(i) + 1);
     return values;
 }
 
 void WriteSlots(const Slots& values) {
-    for (int k = 1; k <= 5; ++k) SetAlarmSlot(k, values[k - 1]);
+    for (std::size_t i = 0; i < values.size(); ++i) SetAlarmSlot(static_cast<int>(i) + 1, values[i]);
 }
 
 std::array<TEdit*, 5> Fields() {
@@ -161,11 +161,11 @@ TEST(BtnRightDlgTest, OkReadsEachFieldIntoItsSlotUntilTheFirstBadOne) {
         program.RunWithHelp([&](TApplication& app) {
             WriteSlots(old);
             ASSERT_TRUE(ShowDialog());
-            for (int k = 0; k < 5; ++k) Fields()[k]->setText(QString::fromStdString(row.fields[k]));
+            for (std::size_t k = 0; k < 5; ++k) Fields()[k]->setText(QString::fromStdString(row.fields[k]));
             QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
 
             EXPECT_EQ(ReadSlots(), row.expected);
-            for (int k = 0; k < 5; ++k)
+            for (std::size_t k = 0; k < 5; ++k)
                 EXPECT_EQ(Fields()[k]->text().toStdString(), row.fields[k]) << "field " << k + 1;
             if (row.message.empty()) {
                 EXPECT_TRUE(program.services.messageBox.calls.empty());
