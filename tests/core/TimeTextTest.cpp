@@ -272,6 +272,7 @@ TEST(TimeTextFormat, FourLayoutsAndFurtherSettings) {
 }
 
 TEST(TimeTextFormat, UsesTheProgramSettingsByDefault) {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a copy, the settings change below
     const TimeSettings saved = ProgramTimeSettings();
     SetProgramTimeSettings(Layout(true, true, "am", "pm", "."));
     EXPECT_EQ(FormatTimeOfDay(Hms(7, 5, 9)), "07.05.09");
@@ -508,6 +509,7 @@ TEST(TimeTextSettings, WholeDesignatorsAreKeptWithinTheTextLimit) {
 }
 
 TEST(TimeTextSettings, LoadReadsTheFiveKeysInOrderIntoTheProgramSettings) {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a copy, the settings change below
     const TimeSettings saved = ProgramTimeSettings();
     FakeProfile profile;
     profile.Set("intl", "sTime", ".").Set("intl", "iTime", "1");
