@@ -8,7 +8,7 @@ without any message.
 
 import json
 import os
-import subprocess
+import re
 import sys
 
 # Folders whose C++ sources a full build compiles (bench/ and fuzz/ have
@@ -30,10 +30,10 @@ def unbuilt_sources(source_dir, build_dir):
 
 
 def unlisted_e2e_scripts(source_dir, build_dir):
-    listed = subprocess.run(["ctest", "--test-dir", build_dir, "-N", "-L", "e2e"], check=True,
-                            capture_output=True, text=True).stdout
-    names = {line.split(":", 1)[1].strip() for line in listed.splitlines() if line.strip().startswith("Test")
-             and ":" in line}
+    # The tests CMake wrote for tests/e2e (read from the file rather than from
+    # ctest -N, which would overwrite the log of the ctest run this is part of).
+    with open(os.path.join(build_dir, "tests", "e2e", "CTestTestfile.cmake"), encoding="utf-8") as f:
+        names = set(re.findall(r"^add_test\((?:\[=*\[)?([A-Za-z0-9_]+)", f.read(), re.MULTILINE))
     scripts = os.listdir(os.path.join(source_dir, "tests", "e2e"))
     return [f"tests/e2e/{s}" for s in sorted(scripts)
             if s.startswith("test_") and s.endswith(".py") and f"e2e_{s[:-3]}" not in names]
