@@ -36,6 +36,8 @@ TEST_PACKAGES=(
   kwin-style-breeze
   xfwm4
   dbus
+  clang-tidy-14
+  clang-format-14
 )
 
 say() { printf '[setup] %s\n' "$*"; }
@@ -162,8 +164,10 @@ cmd_test() {
   install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
   # The core builds and tests on its own, without Qt.
   configure_and_build build/core -DCMAKE_BUILD_TYPE=Debug -DWEKKARY_CORE_ONLY=ON -DWEKKARY_WERROR=ON
-  # Everything else, under AddressSanitizer and UndefinedBehaviorSanitizer.
-  configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DWEKKARY_SANITIZE=ON -DWEKKARY_WERROR=ON
+  # Everything else, under AddressSanitizer and UndefinedBehaviorSanitizer,
+  # each source checked by clang-tidy as it compiles.
+  configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DWEKKARY_SANITIZE=ON -DWEKKARY_WERROR=ON \
+    -DWEKKARY_CLANG_TIDY=ON
   say "running the core-only tests"
   ctest --test-dir build/core --output-on-failure -j "$JOBS" || die "core-only tests failed"
   say "running every test"

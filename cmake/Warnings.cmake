@@ -1,4 +1,5 @@
-# Warning and sanitizer flags shared by every target of the project.
+# Warning, sanitizer and instrumentation flags shared by every target of the
+# project.
 add_library(wekkary_flags INTERFACE)
 target_compile_options(wekkary_flags INTERFACE -Wall -Wextra -Wpedantic)
 # The strict build (the test command's) also rejects implicit narrowing and
@@ -6,7 +7,16 @@ target_compile_options(wekkary_flags INTERFACE -Wall -Wextra -Wpedantic)
 if(WEKKARY_WERROR)
   target_compile_options(wekkary_flags INTERFACE -Werror -Wconversion -Wsign-conversion -Wshadow)
 endif()
-if(WEKKARY_SANITIZE)
+if(WEKKARY_FUZZ)
+  # libFuzzer's coverage instrumentation with the sanitizers, on the normal
+  # targets; only the fuzz targets link libFuzzer itself (-fsanitize=fuzzer).
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "WEKKARY_FUZZ needs clang (configure with CC=clang CXX=clang++)")
+  endif()
+  target_compile_options(wekkary_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                         -fno-sanitize-recover=undefined -fno-sanitize=vptr -fno-omit-frame-pointer -g -O1)
+  target_link_options(wekkary_flags INTERFACE -fsanitize=address,undefined)
+elseif(WEKKARY_SANITIZE)
   target_compile_options(wekkary_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined -fno-sanitize=vptr)
   target_link_options(wekkary_flags INTERFACE -fsanitize=address,undefined)

@@ -84,7 +84,7 @@ std::optional<QStringList> ComponentReader::StringList(const QString& property) 
     if (!value->isArray())
         Fail(property, kInvalidPropertyValue);
     QStringList list;
-    for (const QJsonValue& item : value->toArray()) {
+    for (const auto& item : value->toArray()) {
         if (!item.isString())
             Fail(property, kInvalidPropertyValue);
         list.append(item.toString());
@@ -159,7 +159,7 @@ std::optional<LayoutFont> ComponentReader::ReadFont(const QString& property, QCo
         if (it.key() == "Style") {
             if (!it.value().isArray())
                 Fail(part, kInvalidPropertyValue);
-            for (const QJsonValue& style : it.value().toArray()) {
+            for (const auto& style : it.value().toArray()) {
                 const QString name = style.toString();
                 if (name == "fsBold")
                     wanted.bold = true;

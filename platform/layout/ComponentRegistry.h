@@ -19,7 +19,7 @@ using ComponentFactory = std::function<QObject*(ComponentReader& reader, BuildCo
 // An unknown kind is an EReadError, never a crash.
 class ComponentRegistry {
 public:
-    void Add(const QString& kind, ComponentFactory factory) { factories_.insert(kind, std::move(factory)); }
+    void Add(const QString& kind, const ComponentFactory& factory) { factories_.insert(kind, factory); }
     const ComponentFactory* Find(const QString& kind) const {
         auto it = factories_.constFind(kind);
         return it == factories_.constEnd() ? nullptr : &it.value();

@@ -53,7 +53,7 @@ std::string CanberraLibrary::BellFile() {
         if (folder.empty())
             continue;
         for (const char* extension : {"oga", "ogg", "wav"}) {
-            const std::string path = folder + "/sounds/freedesktop/stereo/bell." + extension;
+            std::string path = folder + "/sounds/freedesktop/stereo/bell." + extension;
             if (access(path.c_str(), R_OK) == 0)
                 return path;
         }

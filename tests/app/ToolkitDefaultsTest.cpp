@@ -10,7 +10,7 @@ namespace {
 // Sets or clears one environment variable for the life of the guard.
 class EnvGuard {
 public:
-    EnvGuard(const char* name, std::optional<QByteArray> value)
+    EnvGuard(const char* name, const std::optional<QByteArray>& value)
         : name_(name), saved_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt) {
         Set(value);
     }

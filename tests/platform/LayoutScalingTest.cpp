@@ -114,7 +114,8 @@ TEST(LayoutScaling, FormFontGrowsWithDpiAndTheLabelKeepsItsOwnFont) {
         FakeTimerService timers;
         ClockHandlers handlers;
         auto form = LoadForm(ClockLayout(), handlers.registry, &timers, dpi);
-        EXPECT_NEAR(QFontMetrics(form->font()).height(), 16 * dpi / 96, dpi == 96 ? 0 : 1) << dpi;
+        EXPECT_NEAR(QFontMetrics(form->font()).height(), static_cast<int>(16 * dpi / 96), dpi == 96 ? 0 : 1)
+            << dpi;
         EXPECT_EQ(form->MenuBar()->font(), form->font()) << dpi;
         auto& label = form->Component<TLabel>("Label1");
         label.SetCaption("12:34:56");

@@ -22,7 +22,7 @@ namespace {
 
 // The top of the build tree, where the build writes the module and the help files.
 QString BuildFolder() {
-    const QString given = qEnvironmentVariable("WEKKARY_BINARY_DIR");
+    QString given = qEnvironmentVariable("WEKKARY_BINARY_DIR");
     if (!given.isEmpty())
         return given;
     return QDir(QCoreApplication::applicationDirPath() + "/..").canonicalPath();

@@ -47,7 +47,7 @@ constexpr std::chrono::milliseconds kEngineWait(5000);
 // The folder the build writes WEKKARY.HLP and WEKKARY.GID into: the top of the
 // build tree, which holds the tests/ folder of this executable.
 QString BuiltHelpFolder() {
-    const QString given = qEnvironmentVariable("WEKKARY_BINARY_DIR");
+    QString given = qEnvironmentVariable("WEKKARY_BINARY_DIR");
     if (!given.isEmpty())
         return given;
     return QDir(QCoreApplication::applicationDirPath() + "/..").canonicalPath();
@@ -348,7 +348,7 @@ TEST(QtHelpEngineFaultsTest, MissingOrBrokenHelpFilesAreReportedAndRefused) {
 // writing, created, renamed or removed while they ran. The child is this same
 // test, run again by the parent in the child role.
 void RunEveryKindOfRequest() {
-    auto mark = [](const char* name) { ::access(name, F_OK); };  // a line in the trace
+    auto mark = [](const char* name) { static_cast<void>(::access(name, F_OK)); };  // a line in the trace
     mark("/wekkary-help-trace-begin");
     {
         AnsweringMessageBox messages;
@@ -381,6 +381,7 @@ TEST(QtHelpEngineWritesTest, NoFileIsOpenedForWritingWhileHelpIsShown) {
     env.insert("ASAN_OPTIONS", "detect_leaks=0");  // the leak checker cannot run under a tracer
     child.setProcessEnvironment(env);
     child.start("strace", {"-f", "-qq", "-o", log, "-e",
+                           // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one argument on two lines
                            "trace=access,open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,"
                            "unlink,unlinkat,rmdir,truncate,link,linkat,symlink,symlinkat",
                            QCoreApplication::applicationFilePath(),

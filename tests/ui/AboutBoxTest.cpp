@@ -49,7 +49,7 @@ QString LayoutCaption(const QString& control) {
     std::function<QString(const QJsonObject&)> find = [&](const QJsonObject& node) -> QString {
         if (node["name"].toString() == control)
             return node["properties"].toObject()["Caption"].toString("<no caption>");
-        for (const QJsonValue& child : node["children"].toArray())
+        for (const auto& child : node["children"].toArray())
             if (QString found = find(child.toObject()); !found.isNull())
                 return found;
         return QString();
