@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "app/Application.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <chrono>
 
-#include "ApplicationWindow.h"
-#include "Form.h"
-#include "Guard.h"
-#include "IMessageBox.h"
-#include "PngResource.h"
-#include "UserInputFilter.h"
-#include "X11ActivationFilter.h"
-#include "X11WindowReport.h"
+#include "app/ApplicationWindow.h"
+#include "app/Form.h"
+#include "app/Guard.h"
+#include "platform/services/IMessageBox.h"
+#include "platform/components/PngResource.h"
+#include "platform/windowing/UserInputFilter.h"
+#include "platform/windowing/X11ActivationFilter.h"
+#include "platform/windowing/X11WindowReport.h"
 
 TApplication* Application = nullptr;
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "ActivationHandOver.h"
-#include "ComponentRegistry.h"
-#include "ErrorDisplay.h"
-#include "FormHost.h"
-#include "ProgramHelp.h"
-#include "TimeText.h"
-#include "WindowOrder.h"
-#include "WindowParking.h"
+#include "platform/windowing/ActivationHandOver.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "app/ErrorDisplay.h"
+#include "app/FormHost.h"
+#include "app/ProgramHelp.h"
+#include "core/TimeText.h"
+#include "platform/windowing/WindowOrder.h"
+#include "platform/windowing/WindowParking.h"
 
 class QWidget;
 class QObject;

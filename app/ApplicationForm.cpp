@@ -1,6 +1,6 @@
-#include "ApplicationForm.h"
+#include "app/ApplicationForm.h"
 
-#include "Application.h"
+#include "app/Application.h"
 
 void TApplicationForm::Create(TApplication& application, const QString& layoutResource) {
     application_ = &application;

@@ -1,12 +1,12 @@
-#include "ApplicationWindow.h"
+#include "app/ApplicationWindow.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QTimer>
 
-#include "X11IconName.h"
-#include "X11StateWatcher.h"
-#include "X11WindowReport.h"
+#include "app/X11IconName.h"
+#include "platform/windowing/X11StateWatcher.h"
+#include "platform/windowing/X11WindowReport.h"
 
 ApplicationWindow::ApplicationWindow(std::function<void()> onRestore, std::function<void()> onClose)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),

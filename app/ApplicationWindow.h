@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "IconWatch.h"
+#include "platform/windowing/IconWatch.h"
 
 class X11StateWatcher;
 

@@ -1,4 +1,4 @@
-#include "FatalError.h"
+#include "app/FatalError.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <QString>
 #include <cstdio>
 
-#include "Exception.h"
-#include "IMessageBox.h"
-#include "TimeText.h"
+#include "core/base/Exception.h"
+#include "platform/services/IMessageBox.h"
+#include "core/TimeText.h"
 
 namespace {
 

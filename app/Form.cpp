@@ -1,4 +1,4 @@
-#include "Form.h"
+#include "app/Form.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-#include "Centring.h"
-#include "FormHost.h"
-#include "Guard.h"
-#include "LayoutLoader.h"
-#include "LayoutNode.h"
-#include "X11WindowReport.h"
+#include "platform/windowing/Centring.h"
+#include "app/FormHost.h"
+#include "app/Guard.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/layout/LayoutNode.h"
+#include "platform/windowing/X11WindowReport.h"
 
 namespace {
 

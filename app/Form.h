@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <functional>
 
-#include "ComponentReader.h"
-#include "FormWindow.h"
-#include "HandlerBinding.h"
-#include "WindowParking.h"
-#include "WindowState.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/components/FormWindow.h"
+#include "app/HandlerBinding.h"
+#include "platform/windowing/WindowParking.h"
+#include "platform/windowing/WindowState.h"
 
 class FormHost;
 class QObject;

@@ -1,12 +1,12 @@
-#include "Guard.h"
+#include "app/Guard.h"
 
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
 
-#include "ErrorDisplay.h"
-#include "Exception.h"
+#include "app/ErrorDisplay.h"
+#include "core/base/Exception.h"
 
 namespace {
 

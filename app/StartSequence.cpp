@@ -1,15 +1,15 @@
-#include "StartSequence.h"
+#include "app/StartSequence.h"
 
 #include <QApplication>
 #include <exception>
 #include <new>
 #include <typeinfo>
 
-#include "Errors.h"
-#include "FatalError.h"
-#include "Form.h"
-#include "IMessageBox.h"
-#include "RegisterStandardComponents.h"
+#include "platform/Errors.h"
+#include "app/FatalError.h"
+#include "app/Form.h"
+#include "platform/services/IMessageBox.h"
+#include "platform/components/RegisterStandardComponents.h"
 
 namespace {
 

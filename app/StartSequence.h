@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "Application.h"
+#include "app/Application.h"
 
 // Creates one window through TApplication::CreateForm and sets its
 // program-wide variable; given by the executable so that app needs no ui.

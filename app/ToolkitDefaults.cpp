@@ -1,4 +1,4 @@
-#include "ToolkitDefaults.h"
+#include "app/ToolkitDefaults.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "ToolkitStart.h"
+#include "app/ToolkitStart.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "X11IconName.h"
+#include "app/X11IconName.h"
 
 #include <xcb/xcb.h>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "AlarmCheck.h"
-#include "AlarmTable.h"
-#include "TimeText.h"
+#include "core/AlarmCheck.h"
+#include "core/AlarmTable.h"
+#include "core/TimeText.h"
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};

@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "CanberraSound.h"
+#include "platform/services/CanberraSound.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "TimeText.h"
+#include "core/TimeText.h"
 
 namespace {
 

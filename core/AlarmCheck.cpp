@@ -1,4 +1,4 @@
-#include "AlarmCheck.h"
+#include "core/AlarmCheck.h"
 
 #include <algorithm>
 #include <cstddef>

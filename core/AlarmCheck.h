@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "AlarmTable.h"
-#include "Clock.h"
-#include "TimeText.h"
+#include "core/AlarmTable.h"
+#include "core/Clock.h"
+#include "core/TimeText.h"
 
 // What a ringing slot does: restore the clock window, then the alert sound.
 class IAlarmRinger {

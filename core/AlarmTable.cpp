@@ -1,9 +1,9 @@
-#include "AlarmTable.h"
+#include "core/AlarmTable.h"
 
 #include <array>
 #include <cassert>
 
-#include "TimeText.h"
+#include "core/TimeText.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "Clock.h"
-#include "Exception.h"
-#include "Profile.h"
+#include "core/Clock.h"
+#include "core/base/Exception.h"
+#include "core/Profile.h"
 
 class EConvertError : public Exception {
 public:

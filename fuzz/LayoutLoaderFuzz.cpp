@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
-#include "ComponentRegistry.h"
-#include "Errors.h"
-#include "FormWindow.h"
-#include "ITimerService.h"
-#include "LayoutLoader.h"
-#include "LayoutNode.h"
-#include "RegisterStandardComponents.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/Errors.h"
+#include "platform/components/FormWindow.h"
+#include "platform/services/ITimerService.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/layout/LayoutNode.h"
+#include "platform/components/RegisterStandardComponents.h"
 
 namespace {
 

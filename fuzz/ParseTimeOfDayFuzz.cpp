@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "TimeText.h"
+#include "core/TimeText.h"
 
 namespace {
 

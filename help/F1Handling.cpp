@@ -1,4 +1,4 @@
-#include "F1Handling.h"
+#include "help/F1Handling.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <utility>
 
-#include "FormWindow.h"
-#include "Guard.h"
-#include "HelpRequests.h"
+#include "platform/components/FormWindow.h"
+#include "app/Guard.h"
+#include "help/HelpRequests.h"
 
 namespace {
 

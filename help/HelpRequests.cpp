@@ -1,11 +1,11 @@
-#include "HelpRequests.h"
+#include "help/HelpRequests.h"
 
 #include <QVariant>
 #include <QWidget>
 #include <memory>
 #include <utility>
 
-#include "Guard.h"
+#include "app/Guard.h"
 
 HelpRequests::HelpRequests(IHelpEngine& engine, std::function<std::string()> fileName,
                            std::function<QWidget*()> owner)

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "IHelpEngine.h"
+#include "platform/services/IHelpEngine.h"
 
 class QObject;
 class QWidget;

@@ -1,10 +1,10 @@
-#include "InstalledHelp.h"
+#include "help/InstalledHelp.h"
 
 #include <QApplication>
 
-#include "Application.h"
-#include "F1Handling.h"
-#include "Form.h"
+#include "app/Application.h"
+#include "help/F1Handling.h"
+#include "app/Form.h"
 
 InstalledHelp::InstalledHelp(TApplication& application)
     : requests_(

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "HelpRequests.h"
-#include "ProgramHelp.h"
+#include "help/HelpRequests.h"
+#include "app/ProgramHelp.h"
 
 class F1Handling;
 class TApplication;

@@ -1,4 +1,4 @@
-#include "DisplayScaling.h"
+#include "platform/DisplayScaling.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Exception.h"
+#include "core/base/Exception.h"
 
 // Raised while a layout loads: "Error reading <component>.<property>: <message>".
 class EReadError : public Exception {

@@ -1,8 +1,8 @@
-#include "ProgramForms.h"
+#include "ui/ProgramForms.h"
 
-#include "TAboutBox.h"
-#include "TBtnRightDlg.h"
-#include "TForm1.h"
+#include "ui/TAboutBox.h"
+#include "ui/TBtnRightDlg.h"
+#include "ui/TForm1.h"
 
 std::vector<FormFactory> ProgramForms() {
     return {[](TApplication& app) { app.CreateForm(Form1); }, [](TApplication& app) { app.CreateForm(AboutBox); },

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "StartSequence.h"
+#include "app/StartSequence.h"
 
 // The program's windows in the order they are created: the clock window
 // first, so that it is the main window.

@@ -1,12 +1,12 @@
-#include "TAboutBox.h"
+#include "ui/TAboutBox.h"
 
-#include "Application.h"
-#include "DialogKeyFilter.h"
-#include "FocusMemoryFilter.h"
-#include "TBitBtn.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "TPanel.h"
+#include "app/Application.h"
+#include "platform/windowing/DialogKeyFilter.h"
+#include "platform/windowing/FocusMemoryFilter.h"
+#include "platform/components/TBitBtn.h"
+#include "platform/components/TImage.h"
+#include "platform/components/TLabel.h"
+#include "platform/components/TPanel.h"
 
 TAboutBox* AboutBox = nullptr;
 

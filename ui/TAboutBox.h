@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ApplicationForm.h"
+#include "app/ApplicationForm.h"
 
 class TPanel;
 class TBitBtn;

@@ -1,17 +1,17 @@
-#include "TBtnRightDlg.h"
+#include "ui/TBtnRightDlg.h"
 
 #include <string>
 
-#include "AlarmTable.h"
-#include "Application.h"
-#include "DialogKeyFilter.h"
-#include "FocusMemoryFilter.h"
-#include "TBevel.h"
-#include "TBitBtn.h"
-#include "TButton.h"
-#include "TEdit.h"
-#include "TLabel.h"
-#include "TimeText.h"
+#include "core/AlarmTable.h"
+#include "app/Application.h"
+#include "platform/windowing/DialogKeyFilter.h"
+#include "platform/windowing/FocusMemoryFilter.h"
+#include "platform/components/TBevel.h"
+#include "platform/components/TBitBtn.h"
+#include "platform/components/TButton.h"
+#include "platform/components/TEdit.h"
+#include "platform/components/TLabel.h"
+#include "core/TimeText.h"
 
 TBtnRightDlg* BtnRightDlg = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ApplicationForm.h"
+#include "app/ApplicationForm.h"
 
 class TBitBtn;
 class TBevel;

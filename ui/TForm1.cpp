@@ -1,16 +1,16 @@
-#include "TForm1.h"
+#include "ui/TForm1.h"
 
 #include <QMenuBar>
 
-#include "Application.h"
-#include "ISound.h"
-#include "TAboutBox.h"
-#include "TBtnRightDlg.h"
-#include "TLabel.h"
-#include "TMainMenu.h"
-#include "TMenuItem.h"
-#include "TTimer.h"
-#include "TimeText.h"
+#include "app/Application.h"
+#include "platform/services/ISound.h"
+#include "ui/TAboutBox.h"
+#include "ui/TBtnRightDlg.h"
+#include "platform/components/TLabel.h"
+#include "platform/components/TMainMenu.h"
+#include "platform/components/TMenuItem.h"
+#include "platform/components/TTimer.h"
+#include "core/TimeText.h"
 
 TForm1* Form1 = nullptr;
 

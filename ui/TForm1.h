@@ -4,8 +4,8 @@
 #include <functional>
 #include <utility>
 
-#include "AlarmCheck.h"
-#include "ApplicationForm.h"
+#include "core/AlarmCheck.h"
+#include "app/ApplicationForm.h"
 
 class TTimer;
 class TMainMenu;

@@ -1,19 +1,19 @@
-#include "AccessibleFactory.h"
+#include "platform/accessibility/AccessibleFactory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "ButtonAccessible.h"
-#include "EditAccessible.h"
-#include "FormAccessible.h"
-#include "FormWindow.h"
-#include "LabelAccessible.h"
-#include "TBevel.h"
-#include "TButton.h"
-#include "TEdit.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "TPanel.h"
+#include "platform/accessibility/ButtonAccessible.h"
+#include "platform/accessibility/EditAccessible.h"
+#include "platform/accessibility/FormAccessible.h"
+#include "platform/components/FormWindow.h"
+#include "platform/accessibility/LabelAccessible.h"
+#include "platform/components/TBevel.h"
+#include "platform/components/TButton.h"
+#include "platform/components/TEdit.h"
+#include "platform/components/TImage.h"
+#include "platform/components/TLabel.h"
+#include "platform/components/TPanel.h"
 
 void InstallAccessibleFactory() {
     QAccessible::installFactory(&MakeAccessibleInterface);

@@ -1,8 +1,8 @@
-#include "ButtonAccessible.h"
+#include "platform/accessibility/ButtonAccessible.h"
 
 #include <QKeySequence>
 
-#include "TButton.h"
+#include "platform/components/TButton.h"
 
 ButtonAccessible::ButtonAccessible(TButton* button) : QAccessibleWidget(button, QAccessible::PushButton) {}
 

@@ -1,9 +1,9 @@
-#include "EditAccessible.h"
+#include "platform/accessibility/EditAccessible.h"
 
 #include <algorithm>
 
-#include "TEdit.h"
-#include "TLabel.h"
+#include "platform/components/TEdit.h"
+#include "platform/components/TLabel.h"
 
 EditAccessible::EditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 

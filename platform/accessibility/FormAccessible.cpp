@@ -1,6 +1,6 @@
-#include "FormAccessible.h"
+#include "platform/accessibility/FormAccessible.h"
 
-#include "FormWindow.h"
+#include "platform/components/FormWindow.h"
 
 FormAccessible::FormAccessible(FormWindow* form) : QAccessibleWidget(form, QAccessible::Window) {}
 

@@ -1,6 +1,6 @@
-#include "LabelAccessible.h"
+#include "platform/accessibility/LabelAccessible.h"
 
-#include "TLabel.h"
+#include "platform/components/TLabel.h"
 
 LabelAccessible::LabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 

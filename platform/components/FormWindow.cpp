@@ -1,14 +1,14 @@
-#include "FormWindow.h"
+#include "platform/components/FormWindow.h"
 
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "Colors.h"
-#include "DisplayScaling.h"
-#include "Fonts.h"
-#include "LayoutLoader.h"
-#include "TMainMenu.h"
+#include "platform/Colors.h"
+#include "platform/DisplayScaling.h"
+#include "platform/Fonts.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/components/TMainMenu.h"
 
 namespace {
 

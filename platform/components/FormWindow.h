@@ -3,10 +3,10 @@
 #include <QString>
 #include <QWidget>
 
-#include "ComponentReader.h"
-#include "ComponentRegistry.h"
-#include "Errors.h"
-#include "ReadError.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/Errors.h"
+#include "platform/layout/ReadError.h"
 
 class QMenuBar;
 

@@ -1,4 +1,4 @@
-#include "LineInk.h"
+#include "platform/components/LineInk.h"
 
 #include <QFont>
 #include <QGlyphRun>

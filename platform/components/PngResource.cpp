@@ -1,4 +1,4 @@
-#include "PngResource.h"
+#include "platform/components/PngResource.h"
 
 #include <QImageReader>
 

@@ -1,16 +1,16 @@
-#include "RegisterStandardComponents.h"
+#include "platform/components/RegisterStandardComponents.h"
 
-#include "ComponentRegistry.h"
-#include "TBevel.h"
-#include "TBitBtn.h"
-#include "TButton.h"
-#include "TEdit.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "TMainMenu.h"
-#include "TMenuItem.h"
-#include "TPanel.h"
-#include "TTimer.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/components/TBevel.h"
+#include "platform/components/TBitBtn.h"
+#include "platform/components/TButton.h"
+#include "platform/components/TEdit.h"
+#include "platform/components/TImage.h"
+#include "platform/components/TLabel.h"
+#include "platform/components/TMainMenu.h"
+#include "platform/components/TMenuItem.h"
+#include "platform/components/TPanel.h"
+#include "platform/components/TTimer.h"
 
 // One line per component kind; each kind's file pair provides its Register function.
 void RegisterStandardComponents(ComponentRegistry& registry) {

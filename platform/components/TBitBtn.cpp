@@ -1,11 +1,11 @@
-#include "TBitBtn.h"
+#include "platform/components/TBitBtn.h"
 
 #include <QPainter>
 #include <cmath>
 #include <memory>
 
-#include "ComponentRegistry.h"
-#include "PngResource.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/components/PngResource.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QPixmap>
 #include <functional>
 
-#include "TButton.h"
+#include "platform/components/TButton.h"
 
 class ComponentRegistry;
 

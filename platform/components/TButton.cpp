@@ -1,4 +1,4 @@
-#include "TButton.h"
+#include "platform/components/TButton.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include <QStyleOptionFocusRect>
 #include <memory>
 
-#include "ComponentRegistry.h"
+#include "platform/layout/ComponentRegistry.h"
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::StrongFocus);

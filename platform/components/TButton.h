@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QString>
 
-#include "ComponentReader.h"
+#include "platform/layout/ComponentReader.h"
 
 class ComponentRegistry;
 

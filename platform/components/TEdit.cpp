@@ -1,4 +1,4 @@
-#include "TEdit.h"
+#include "platform/components/TEdit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -14,8 +14,8 @@
 #include <limits>
 #include <memory>
 
-#include "ComponentReader.h"
-#include "ComponentRegistry.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/layout/ComponentRegistry.h"
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setFrame(true);

@@ -1,13 +1,13 @@
-#include "TImage.h"
+#include "platform/components/TImage.h"
 
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <memory>
 
-#include "ComponentReader.h"
-#include "ComponentRegistry.h"
-#include "PngResource.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/components/PngResource.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TLabel.h"
+#include "platform/components/TLabel.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <memory>
 
-#include "ComponentReader.h"
-#include "ComponentRegistry.h"
-#include "ReadError.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/layout/ReadError.h"
 
 namespace {
 

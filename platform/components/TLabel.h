@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "LineInk.h"
+#include "platform/components/LineInk.h"
 
 class ComponentRegistry;
 

@@ -1,4 +1,4 @@
-#include "TMainMenu.h"
+#include "platform/components/TMainMenu.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "ComponentReader.h"
-#include "ComponentRegistry.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/layout/ComponentRegistry.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "TMenuItem.h"
+#include "platform/components/TMenuItem.h"
 
 #include <QMenu>
 #include <QMenuBar>
 #include <memory>
 
-#include "ComponentReader.h"
-#include "ComponentRegistry.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/layout/ComponentRegistry.h"
 
 TMenuItem::TMenuItem(QObject* parent) : QAction(parent) {
     setProperty("HelpContext", QVariant::fromValue<quint32>(0));

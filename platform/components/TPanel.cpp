@@ -1,11 +1,11 @@
-#include "TPanel.h"
+#include "platform/components/TPanel.h"
 
 #include <QPainter>
 #include <memory>
 
-#include "Colors.h"
-#include "ComponentReader.h"
-#include "ComponentRegistry.h"
+#include "platform/Colors.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/layout/ComponentRegistry.h"
 
 namespace {
 

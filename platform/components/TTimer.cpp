@@ -1,12 +1,12 @@
-#include "TTimer.h"
+#include "platform/components/TTimer.h"
 
 #include <QWidget>
 #include <memory>
 
-#include "ComponentReader.h"
-#include "ComponentRegistry.h"
-#include "Errors.h"
-#include "ITimerService.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/Errors.h"
+#include "platform/services/ITimerService.h"
 
 TTimer::TTimer(ITimerService* service, QObject* parent) : QObject(parent), service_(service) {}
 

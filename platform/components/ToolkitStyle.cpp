@@ -1,4 +1,4 @@
-#include "ToolkitStyle.h"
+#include "platform/components/ToolkitStyle.h"
 
 #include <QGuiApplication>
 #include <QIconEngine>

@@ -1,8 +1,8 @@
-#include "HelpEngineModule.h"
+#include "platform/services/HelpEngineModule.h"
 
 #include <new>
 
-#include "QtHelpEngine.h"
+#include "platform/helpengine/QtHelpEngine.h"
 
 extern "C" IHelpEngine* wekkary_make_help_engine(IMessageBox* messages) {
     if (!messages)

@@ -1,4 +1,4 @@
-#include "HelpFileLocator.h"
+#include "platform/helpengine/HelpFileLocator.h"
 
 #include <QCoreApplication>
 #include <QDir>

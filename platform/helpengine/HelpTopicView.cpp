@@ -1,4 +1,4 @@
-#include "HelpTopicView.h"
+#include "platform/helpengine/HelpTopicView.h"
 
 #include <QHelpEngineCore>
 

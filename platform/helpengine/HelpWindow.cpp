@@ -1,4 +1,4 @@
-#include "HelpWindow.h"
+#include "platform/helpengine/HelpWindow.h"
 
 #include <QCoreApplication>
 #include <QHelpContentModel>
@@ -20,8 +20,8 @@
 
 #include <cmath>
 
-#include "Fonts.h"
-#include "HelpTopicView.h"
+#include "platform/Fonts.h"
+#include "platform/helpengine/HelpTopicView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "QtHelpEngine.h"
+#include "platform/helpengine/QtHelpEngine.h"
 
 #include <QCompressedHelpInfo>
 #include <QDir>
@@ -6,10 +6,10 @@
 #include <QHelpEngine>
 #include <QHelpLink>
 
-#include "DisplayScaling.h"
-#include "HelpWindow.h"
-#include "IMessageBox.h"
-#include "ReadOnlySqlite.h"
+#include "platform/DisplayScaling.h"
+#include "platform/helpengine/HelpWindow.h"
+#include "platform/services/IMessageBox.h"
+#include "platform/helpengine/ReadOnlySqlite.h"
 
 namespace {
 

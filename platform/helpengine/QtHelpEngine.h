@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "HelpFileLocator.h"
-#include "IHelpEngine.h"
+#include "platform/helpengine/HelpFileLocator.h"
+#include "platform/services/IHelpEngine.h"
 
 class IMessageBox;
 class QHelpEngine;

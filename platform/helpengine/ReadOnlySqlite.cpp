@@ -1,4 +1,4 @@
-#include "ReadOnlySqlite.h"
+#include "platform/helpengine/ReadOnlySqlite.h"
 
 #include <sqlite3.h>
 

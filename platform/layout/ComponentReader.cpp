@@ -1,4 +1,4 @@
-#include "ComponentReader.h"
+#include "platform/layout/ComponentReader.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -6,9 +6,9 @@
 #include <climits>
 #include <cmath>
 
-#include "Colors.h"
-#include "Fonts.h"
-#include "ReadError.h"
+#include "platform/Colors.h"
+#include "platform/Fonts.h"
+#include "platform/layout/ReadError.h"
 
 namespace {
 

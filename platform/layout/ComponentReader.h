@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "Fonts.h"
-#include "LayoutNode.h"
+#include "platform/Fonts.h"
+#include "platform/layout/LayoutNode.h"
 
 class ITimerService;
 class QWidget;

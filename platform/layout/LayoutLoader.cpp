@@ -1,10 +1,10 @@
-#include "LayoutLoader.h"
+#include "platform/layout/LayoutLoader.h"
 
 #include <QFile>
 #include <QWidget>
 #include <memory>
 
-#include "ReadError.h"
+#include "platform/layout/ReadError.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "ComponentReader.h"
-#include "ComponentRegistry.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/layout/ComponentRegistry.h"
 
 // Stage 2: builds the controls of a parsed layout onto a form. The root node's
 // own properties (caption, border, client size, position, font, help context,

@@ -1,10 +1,10 @@
-#include "LayoutNode.h"
+#include "platform/layout/LayoutNode.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "ComponentReader.h"
-#include "ReadError.h"
+#include "platform/layout/ComponentReader.h"
+#include "platform/layout/ReadError.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ReadError.h"
+#include "platform/layout/ReadError.h"
 
-#include "Errors.h"
+#include "platform/Errors.h"
 
 void FailReading(const QString& component, const QString& property, const QString& message) {
     throw EReadError(("Error reading " + component + "." + property + ": " + message).toStdString());

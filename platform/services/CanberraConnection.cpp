@@ -1,4 +1,4 @@
-#include "CanberraConnection.h"
+#include "platform/services/CanberraConnection.h"
 
 #include <canberra.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "CanberraLibrary.h"
+#include "platform/services/CanberraLibrary.h"
 
 std::shared_ptr<CanberraConnection> CanberraConnection::Open(std::shared_ptr<SoundLock> lock,
                                                              const ThreadLauncher& threads) {

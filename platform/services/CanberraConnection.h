@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ThreadLauncher.h"
+#include "platform/services/ThreadLauncher.h"
 
 struct CanberraLibrary;
 struct ca_context;

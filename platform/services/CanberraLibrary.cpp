@@ -1,4 +1,4 @@
-#include "CanberraLibrary.h"
+#include "platform/services/CanberraLibrary.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "CanberraSound.h"
+#include "platform/services/CanberraSound.h"
 
 #include <canberra.h>
 #include <malloc.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "CanberraConnection.h"
-#include "CanberraLibrary.h"
-#include "SoundFileLength.h"
+#include "platform/services/CanberraConnection.h"
+#include "platform/services/CanberraLibrary.h"
+#include "platform/services/SoundFileLength.h"
 
 #include <QApplication>
 #include <QMetaObject>

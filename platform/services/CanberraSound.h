@@ -9,9 +9,9 @@
 
 #include <QObject>
 
-#include "ISound.h"
-#include "PacedBell.h"
-#include "ThreadLauncher.h"
+#include "platform/services/ISound.h"
+#include "platform/services/PacedBell.h"
+#include "platform/services/ThreadLauncher.h"
 
 // The alert sound: the freedesktop theme's "bell" event played through
 // libcanberra's PulseAudio driver. Requests are counted into a bounded queue and

@@ -1,4 +1,4 @@
-#include "FreeDescriptors.h"
+#include "platform/services/FreeDescriptors.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

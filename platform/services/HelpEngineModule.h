@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IHelpEngine.h"
+#include "platform/services/IHelpEngine.h"
 
 class IMessageBox;
 

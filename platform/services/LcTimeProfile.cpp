@@ -1,4 +1,4 @@
-#include "LcTimeProfile.h"
+#include "platform/services/LcTimeProfile.h"
 
 #include <langinfo.h>
 #include <wchar.h>
@@ -7,7 +7,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "TimeText.h"
+#include "core/TimeText.h"
 
 namespace {
 

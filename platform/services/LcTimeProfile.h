@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Profile.h"
+#include "core/Profile.h"
 
 // The regional time settings of the locale's LC_TIME, offered as the five keys
 // of the profile's intl section: sTime, s1159, s2359, iTLZero and iTime. Every

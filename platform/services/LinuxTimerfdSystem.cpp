@@ -1,4 +1,4 @@
-#include "LinuxTimerfdSystem.h"
+#include "platform/services/LinuxTimerfdSystem.h"
 
 #include <sys/timerfd.h>
 #include <unistd.h>

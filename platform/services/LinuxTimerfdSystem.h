@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ITimerfdSystem.h"
+#include "platform/services/ITimerfdSystem.h"
 
 // The real system calls.
 class LinuxTimerfdSystem : public ITimerfdSystem {

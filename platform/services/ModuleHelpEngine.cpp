@@ -1,4 +1,4 @@
-#include "ModuleHelpEngine.h"
+#include "platform/services/ModuleHelpEngine.h"
 
 #include <dlfcn.h>
 
@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "FreeDescriptors.h"
-#include "HelpEngineModule.h"
-#include "IMessageBox.h"
+#include "platform/services/FreeDescriptors.h"
+#include "platform/services/HelpEngineModule.h"
+#include "platform/services/IMessageBox.h"
 
 #ifndef WEKKARY_HELP_MODULE_RELATIVE_DIR
 #define WEKKARY_HELP_MODULE_RELATIVE_DIR "../lib/wekkary"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "IHelpEngine.h"
+#include "platform/services/IHelpEngine.h"
 
 class IMessageBox;
 

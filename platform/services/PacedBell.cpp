@@ -1,4 +1,4 @@
-#include "PacedBell.h"
+#include "platform/services/PacedBell.h"
 
 PacedBell::PacedBell(std::function<void()> bell, std::chrono::milliseconds interval, std::size_t maxPending)
     : bell_(std::move(bell)), interval_(interval), maxPending_(maxPending) {

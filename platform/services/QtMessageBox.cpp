@@ -1,4 +1,4 @@
-#include "QtMessageBox.h"
+#include "platform/services/QtMessageBox.h"
 
 #include <xcb/xcb.h>
 

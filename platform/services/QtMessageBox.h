@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "IMessageBox.h"
+#include "platform/services/IMessageBox.h"
 
 // The text with a break opportunity (a zero-width space) between the
 // characters of every run of more than 40 without a space, so that it can wrap.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "core/Clock.h"
 
 // The system's wall clock in the process time zone.
 class SystemClock : public IClock {

@@ -1,4 +1,4 @@
-#include "ThreadLauncher.h"
+#include "platform/services/ThreadLauncher.h"
 
 #include <new>
 #include <system_error>

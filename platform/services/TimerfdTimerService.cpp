@@ -1,4 +1,4 @@
-#include "TimerfdTimerService.h"
+#include "platform/services/TimerfdTimerService.h"
 
 #include <QMetaObject>
 #include <QSocketNotifier>
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <sys/timerfd.h>
 
-#include "Errors.h"
-#include "LinuxTimerfdSystem.h"
+#include "platform/Errors.h"
+#include "platform/services/LinuxTimerfdSystem.h"
 
 namespace {
 

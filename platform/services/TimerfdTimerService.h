@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ITimerService.h"
+#include "platform/services/ITimerService.h"
 
 class ITimerfdSystem;
 

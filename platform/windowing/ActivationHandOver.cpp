@@ -1,4 +1,4 @@
-#include "ActivationHandOver.h"
+#include "platform/windowing/ActivationHandOver.h"
 
 void ActivationHandOver::Activated(int id, const WindowOrder& before, long long nowMs) {
     last_ = Last{id, before, nowMs};

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "WindowOrder.h"
+#include "platform/windowing/WindowOrder.h"
 
 // Tells the window manager's hand-over of the activation that comes with
 // iconifying a window from the user's own activation of another window.

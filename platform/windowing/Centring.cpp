@@ -1,4 +1,4 @@
-#include "Centring.h"
+#include "platform/windowing/Centring.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "DialogKeyFilter.h"
+#include "platform/windowing/DialogKeyFilter.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <algorithm>
 
-#include "TButton.h"
+#include "platform/components/TButton.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "DialogKeys.h"
+#include "platform/windowing/DialogKeys.h"
 
 class QKeyEvent;
 

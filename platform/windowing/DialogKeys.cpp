@@ -1,4 +1,4 @@
-#include "DialogKeys.h"
+#include "platform/windowing/DialogKeys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FocusMemory.h"
+#include "platform/windowing/FocusMemory.h"
 
 void FocusMemory::Forget(ControlId control) {
     if (remembered_ == control)

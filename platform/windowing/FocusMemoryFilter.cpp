@@ -1,4 +1,4 @@
-#include "FocusMemoryFilter.h"
+#include "platform/windowing/FocusMemoryFilter.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "FocusMemory.h"
+#include "platform/windowing/FocusMemory.h"
 
 // Gives a window its focus memory: follows which of its controls takes the
 // focus and, whenever the window becomes active (a later showing, coming back

@@ -1,4 +1,4 @@
-#include "IconWatch.h"
+#include "platform/windowing/IconWatch.h"
 
 void IconWatch::Mapped() { phase_ = Phase::Mapping; }
 

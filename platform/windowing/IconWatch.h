@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SystemWindowState.h"
+#include "platform/windowing/SystemWindowState.h"
 
 // The rule for the program's icon window, from what the window manager
 // reports about it. Window managers differ in how they map a window that asks

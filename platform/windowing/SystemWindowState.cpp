@@ -1,4 +1,4 @@
-#include "SystemWindowState.h"
+#include "platform/windowing/SystemWindowState.h"
 
 SystemShow Classify(const SystemWindowReport& report) {
     using WmState = SystemWindowReport::WmState;

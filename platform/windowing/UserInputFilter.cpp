@@ -1,4 +1,4 @@
-#include "UserInputFilter.h"
+#include "platform/windowing/UserInputFilter.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "WindowOrder.h"
+#include "platform/windowing/WindowOrder.h"
 
 #include <algorithm>
 

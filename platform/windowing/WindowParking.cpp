@@ -1,4 +1,4 @@
-#include "WindowParking.h"
+#include "platform/windowing/WindowParking.h"
 
 bool WindowParking::Park(const std::vector<Shown>& frontToBack) {
     if (parked_)

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "WindowState.h"
+#include "platform/windowing/WindowState.h"
 
 // How a parked window is shown again when the program is restored.
 enum class ShowCommand { ShowNoActivate, ShowMinNoActivate, ShowMaximized };

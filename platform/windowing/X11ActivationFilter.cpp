@@ -1,8 +1,8 @@
-#include "X11ActivationFilter.h"
+#include "platform/windowing/X11ActivationFilter.h"
 
 #include <QCoreApplication>
 
-#include "X11WindowReport.h"
+#include "platform/windowing/X11WindowReport.h"
 
 X11ActivationFilter::X11ActivationFilter() { QCoreApplication::instance()->installNativeEventFilter(this); }
 

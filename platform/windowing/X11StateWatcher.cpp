@@ -1,9 +1,9 @@
-#include "X11StateWatcher.h"
+#include "platform/windowing/X11StateWatcher.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "X11WindowReport.h"
+#include "platform/windowing/X11WindowReport.h"
 
 X11StateWatcher::X11StateWatcher(QWidget& window, std::function<void()> changed)
     : window_(&window), changed_(std::move(changed)) {

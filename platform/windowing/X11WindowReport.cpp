@@ -1,4 +1,4 @@
-#include "X11WindowReport.h"
+#include "platform/windowing/X11WindowReport.h"
 
 #include <xcb/xcb.h>
 

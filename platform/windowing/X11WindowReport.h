@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "SystemWindowState.h"
+#include "platform/windowing/SystemWindowState.h"
 
 class QWidget;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "Exception.h"
-#include "Guard.h"
-#include "TestServices.h"
+#include "app/Application.h"
+#include "core/base/Exception.h"
+#include "app/Guard.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 

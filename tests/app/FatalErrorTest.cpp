@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "FatalError.h"
-#include "RecordingMessageBox.h"
+#include "platform/Errors.h"
+#include "app/FatalError.h"
+#include "tests/support/doubles/RecordingMessageBox.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QScreen>
 #include <memory>
 
-#include "Application.h"
-#include "Centring.h"
-#include "Exception.h"
-#include "Form.h"
-#include "RegisterStandardComponents.h"
-#include "TestServices.h"
-#include "WaitFor.h"
+#include "app/Application.h"
+#include "platform/windowing/Centring.h"
+#include "core/base/Exception.h"
+#include "app/Form.h"
+#include "platform/components/RegisterStandardComponents.h"
+#include "tests/support/TestServices.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 

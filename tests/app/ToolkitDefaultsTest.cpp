@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "ToolkitDefaults.h"
+#include "app/ToolkitDefaults.h"
 
 namespace {
 

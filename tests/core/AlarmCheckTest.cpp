@@ -1,4 +1,4 @@
-#include "AlarmCheck.h"
+#include "core/AlarmCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "AlarmTable.h"
-#include "FakeClock.h"
-#include "TimeZoneGuard.h"
-#include "TimeText.h"
+#include "core/AlarmTable.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TimeZoneGuard.h"
+#include "core/TimeText.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "AlarmCheck.h"
-#include "AlarmTable.h"
-#include "FakeClock.h"
-#include "TimeZoneGuard.h"
-#include "TimeText.h"
+#include "core/AlarmCheck.h"
+#include "core/AlarmTable.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TimeZoneGuard.h"
+#include "core/TimeText.h"
 
 namespace {
 

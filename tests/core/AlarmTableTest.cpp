@@ -1,4 +1,4 @@
-#include "AlarmTable.h"
+#include "core/AlarmTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "TimeText.h"
+#include "core/TimeText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "FakeProfile.h"
+#include "tests/support/FakeProfile.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <string>
 
-#include "F1Handling.h"
-#include "HelpTestApp.h"
+#include "help/F1Handling.h"
+#include "tests/help/HelpTestApp.h"
 
 namespace {
 

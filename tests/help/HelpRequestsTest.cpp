@@ -4,9 +4,9 @@
 #include <QMenuBar>
 #include <string>
 
-#include "HelpRequests.h"
-#include "HelpTestApp.h"
-#include "TMenuItem.h"
+#include "help/HelpRequests.h"
+#include "tests/help/HelpTestApp.h"
+#include "platform/components/TMenuItem.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's count of the bytes in use on the heap.

@@ -8,14 +8,14 @@
 #include <functional>
 #include <memory>
 
-#include "Application.h"
-#include "ComponentRegistry.h"
-#include "Form.h"
-#include "HelpRequests.h"
-#include "InstalledHelp.h"
-#include "TestServices.h"
-#include "RegisterStandardComponents.h"
-#include "WaitFor.h"
+#include "app/Application.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "app/Form.h"
+#include "help/HelpRequests.h"
+#include "help/InstalledHelp.h"
+#include "tests/support/TestServices.h"
+#include "platform/components/RegisterStandardComponents.h"
+#include "tests/support/WaitFor.h"
 
 // An edit field that remembers the keys that reached its own key handling.
 class KeyRecordingEdit : public QLineEdit {

@@ -6,16 +6,16 @@
 #include <QWidget>
 #include <memory>
 
-#include "AccessibleFactory.h"
-#include "ButtonAccessible.h"
-#include "ComponentHost.h"
-#include "EditAccessible.h"
-#include "Errors.h"
-#include "FakeTimerService.h"
-#include "FormLoading.h"
-#include "WaitFor.h"
-#include "TButton.h"
-#include "TEdit.h"
+#include "platform/accessibility/AccessibleFactory.h"
+#include "platform/accessibility/ButtonAccessible.h"
+#include "tests/support/ComponentHost.h"
+#include "platform/accessibility/EditAccessible.h"
+#include "platform/Errors.h"
+#include "tests/support/doubles/FakeTimerService.h"
+#include "tests/support/FormLoading.h"
+#include "tests/support/WaitFor.h"
+#include "platform/components/TButton.h"
+#include "platform/components/TEdit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ActivationHandOver.h"
+#include "platform/windowing/ActivationHandOver.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CanberraSound.h"
+#include "platform/services/CanberraSound.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include "WaitFor.h"
+#include "tests/support/WaitFor.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Centring.h"
+#include "platform/windowing/Centring.h"
 
 namespace {
 

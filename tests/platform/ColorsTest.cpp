@@ -2,7 +2,7 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 namespace {
 

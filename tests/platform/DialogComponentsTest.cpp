@@ -6,16 +6,16 @@
 #include <QWidget>
 #include <memory>
 
-#include "ComponentRegistry.h"
-#include "Errors.h"
-#include "LayoutLoader.h"
-#include "LayoutNode.h"
-#include "RegisterStandardComponents.h"
-#include "WaitFor.h"
-#include "TBevel.h"
-#include "TBitBtn.h"
-#include "TButton.h"
-#include "TEdit.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/Errors.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/layout/LayoutNode.h"
+#include "platform/components/RegisterStandardComponents.h"
+#include "tests/support/WaitFor.h"
+#include "platform/components/TBevel.h"
+#include "platform/components/TBitBtn.h"
+#include "platform/components/TButton.h"
+#include "platform/components/TEdit.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <functional>
 #include <memory>
 
-#include "ComponentRegistry.h"
-#include "DialogKeyFilter.h"
-#include "FocusMemoryFilter.h"
-#include "LayoutLoader.h"
-#include "LayoutNode.h"
-#include "RegisterStandardComponents.h"
-#include "WaitFor.h"
-#include "TBitBtn.h"
-#include "TButton.h"
-#include "TEdit.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/windowing/DialogKeyFilter.h"
+#include "platform/windowing/FocusMemoryFilter.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/layout/LayoutNode.h"
+#include "platform/components/RegisterStandardComponents.h"
+#include "tests/support/WaitFor.h"
+#include "platform/components/TBitBtn.h"
+#include "platform/components/TButton.h"
+#include "platform/components/TEdit.h"
 
 namespace {
 

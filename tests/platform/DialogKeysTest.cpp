@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DialogKeys.h"
+#include "platform/windowing/DialogKeys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <string>
 
-#include "DisplayScaling.h"
+#include "platform/DisplayScaling.h"
 
 namespace {
 

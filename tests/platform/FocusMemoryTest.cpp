@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "FocusMemory.h"
+#include "platform/windowing/FocusMemory.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "HelpFileLocator.h"
+#include "platform/helpengine/HelpFileLocator.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
-#include "HelpTopicView.h"
-#include "HelpWindow.h"
+#include "platform/helpengine/HelpTopicView.h"
+#include "platform/helpengine/HelpWindow.h"
 
 // The help window is laid out for 96 dpi and scaled like the program's
 // windows; its text is the program's sans face, in every part of it, whatever

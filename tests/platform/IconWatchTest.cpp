@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "IconWatch.h"
+#include "platform/windowing/IconWatch.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
-#include "Errors.h"
-#include "FakeTimerService.h"
-#include "FormLoading.h"
-#include "LayoutLoader.h"
-#include "TLabel.h"
-#include "TMainMenu.h"
-#include "TMenuItem.h"
-#include "TTimer.h"
+#include "platform/Errors.h"
+#include "tests/support/doubles/FakeTimerService.h"
+#include "tests/support/FormLoading.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/components/TLabel.h"
+#include "platform/components/TMainMenu.h"
+#include "platform/components/TMenuItem.h"
+#include "platform/components/TTimer.h"
 
 namespace {
 

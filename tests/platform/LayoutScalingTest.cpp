@@ -7,11 +7,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "DisplayScaling.h"
-#include "FakeTimerService.h"
-#include "FormLoading.h"
-#include "Fonts.h"
-#include "TLabel.h"
+#include "platform/DisplayScaling.h"
+#include "tests/support/doubles/FakeTimerService.h"
+#include "tests/support/FormLoading.h"
+#include "platform/Fonts.h"
+#include "platform/components/TLabel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LcTimeProfile.h"
+#include "platform/services/LcTimeProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TimeText.h"
+#include "core/TimeText.h"
 
 namespace {
 

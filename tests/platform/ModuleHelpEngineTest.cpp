@@ -12,11 +12,11 @@
 #include <functional>
 #include <vector>
 
-#include "FreeDescriptors.h"
-#include "HelpEngineModule.h"
-#include "IMessageBox.h"
-#include "ModuleHelpEngine.h"
-#include "RecordingMessageBox.h"
+#include "platform/services/FreeDescriptors.h"
+#include "platform/services/HelpEngineModule.h"
+#include "platform/services/IMessageBox.h"
+#include "platform/services/ModuleHelpEngine.h"
+#include "tests/support/doubles/RecordingMessageBox.h"
 
 namespace {
 

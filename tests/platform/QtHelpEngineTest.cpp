@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "HelpTopicView.h"
-#include "HelpWindow.h"
-#include "IMessageBox.h"
-#include "QtHelpEngine.h"
-#include "WaitFor.h"
+#include "platform/helpengine/HelpTopicView.h"
+#include "platform/helpengine/HelpWindow.h"
+#include "platform/services/IMessageBox.h"
+#include "platform/helpengine/QtHelpEngine.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "QtMessageBox.h"
+#include "platform/services/QtMessageBox.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "ReadOnlySqlite.h"
+#include "platform/helpengine/ReadOnlySqlite.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SoundFileLength.h"
+#include "platform/services/SoundFileLength.h"
 
 #include <gtest/gtest.h>
 

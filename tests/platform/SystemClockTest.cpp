@@ -1,4 +1,4 @@
-#include "SystemClock.h"
+#include "platform/services/SystemClock.h"
 
 #include <gtest/gtest.h>
 

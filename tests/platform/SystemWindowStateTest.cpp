@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SystemWindowState.h"
+#include "platform/windowing/SystemWindowState.h"
 
 namespace {
 

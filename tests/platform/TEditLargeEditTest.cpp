@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "WaitFor.h"
-#include "TEdit.h"
+#include "tests/support/WaitFor.h"
+#include "platform/components/TEdit.h"
 
 namespace {
 

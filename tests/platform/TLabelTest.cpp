@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-#include "FakeTimerService.h"
-#include "FormLoading.h"
-#include "PaintCounter.h"
-#include "TLabel.h"
+#include "tests/support/doubles/FakeTimerService.h"
+#include "tests/support/FormLoading.h"
+#include "tests/support/PaintCounter.h"
+#include "platform/components/TLabel.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
-#include "FakeTimerService.h"
-#include "FormLoading.h"
-#include "WaitFor.h"
-#include "TMainMenu.h"
-#include "TMenuItem.h"
+#include "tests/support/doubles/FakeTimerService.h"
+#include "tests/support/FormLoading.h"
+#include "tests/support/WaitFor.h"
+#include "platform/components/TMainMenu.h"
+#include "platform/components/TMenuItem.h"
 
 namespace {
 

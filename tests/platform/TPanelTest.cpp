@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "Colors.h"
-#include "ComponentHost.h"
-#include "ComponentRegistry.h"
-#include "Errors.h"
-#include "LayoutLoader.h"
-#include "LayoutNode.h"
-#include "TPanel.h"
+#include "platform/Colors.h"
+#include "tests/support/ComponentHost.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/Errors.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/layout/LayoutNode.h"
+#include "platform/components/TPanel.h"
 
 namespace {
 

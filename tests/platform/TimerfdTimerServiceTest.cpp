@@ -14,9 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Errors.h"
-#include "LinuxTimerfdSystem.h"
-#include "TimerfdTimerService.h"
+#include "platform/Errors.h"
+#include "platform/services/LinuxTimerfdSystem.h"
+#include "platform/services/TimerfdTimerService.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QStyleOption>
 #include <gtest/gtest.h>
 
-#include "ToolkitStyle.h"
+#include "platform/components/ToolkitStyle.h"
 
 namespace {
 

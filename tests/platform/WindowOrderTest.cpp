@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowOrder.h"
+#include "platform/windowing/WindowOrder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "WindowParking.h"
+#include "platform/windowing/WindowParking.h"
 
 namespace {
 

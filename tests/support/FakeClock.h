@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "Clock.h"
+#include "core/Clock.h"
 
 // A settable clock for tests. LocalTimeOf uses the process time zone (pin TZ
 // with a guard in the test when it matters).

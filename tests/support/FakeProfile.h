@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Profile.h"
+#include "core/Profile.h"
 
 // A profile held in memory. Absent keys yield the caller's default; every read
 // is recorded as "section/key" so tests can check the order of reads.

@@ -1,11 +1,11 @@
-#include "ProgramHarness.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <gtest/gtest.h>
 
-#include "AlarmTable.h"
-#include "InstalledHelp.h"
-#include "ProgramForms.h"
-#include "StartSequence.h"
+#include "core/AlarmTable.h"
+#include "help/InstalledHelp.h"
+#include "ui/ProgramForms.h"
+#include "app/StartSequence.h"
 
 EmptyAlarmSlots::EmptyAlarmSlots() {
     ClearAllAlarmSlots();

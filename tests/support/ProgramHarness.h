@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "TestServices.h"
-#include "TimeZoneGuard.h"
+#include "tests/support/TestServices.h"
+#include "tests/support/TimeZoneGuard.h"
 
 class IClock;
 class ISound;

@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "InstalledHelp.h"
-#include "IHelpEngine.h"
-#include "ProgramHarness.h"
-#include "TAboutBox.h"
-#include "TBitBtn.h"
-#include "TBtnRightDlg.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "TMenuItem.h"
-#include "TPanel.h"
-#include "WaitFor.h"
+#include "help/InstalledHelp.h"
+#include "platform/services/IHelpEngine.h"
+#include "tests/support/ProgramHarness.h"
+#include "ui/TAboutBox.h"
+#include "platform/components/TBitBtn.h"
+#include "ui/TBtnRightDlg.h"
+#include "ui/TForm1.h"
+#include "platform/components/TImage.h"
+#include "platform/components/TLabel.h"
+#include "platform/components/TMenuItem.h"
+#include "platform/components/TPanel.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "AlarmTable.h"
-#include "ProgramHarness.h"
-#include "TAboutBox.h"
-#include "TBitBtn.h"
-#include "TBtnRightDlg.h"
-#include "TEdit.h"
-#include "TForm1.h"
-#include "TMenuItem.h"
-#include "TimeText.h"
-#include "WaitFor.h"
+#include "core/AlarmTable.h"
+#include "tests/support/ProgramHarness.h"
+#include "ui/TAboutBox.h"
+#include "platform/components/TBitBtn.h"
+#include "ui/TBtnRightDlg.h"
+#include "platform/components/TEdit.h"
+#include "ui/TForm1.h"
+#include "platform/components/TMenuItem.h"
+#include "core/TimeText.h"
+#include "tests/support/WaitFor.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "AlarmTable.h"
-#include "InstalledHelp.h"
-#include "FormLoading.h"
-#include "LayoutLoader.h"
-#include "ProgramHarness.h"
-#include "TAboutBox.h"
-#include "TBevel.h"
-#include "TBitBtn.h"
-#include "TBtnRightDlg.h"
-#include "TButton.h"
-#include "TEdit.h"
-#include "TForm1.h"
-#include "TLabel.h"
-#include "TMenuItem.h"
-#include "TimeText.h"
-#include "WaitFor.h"
+#include "core/AlarmTable.h"
+#include "help/InstalledHelp.h"
+#include "tests/support/FormLoading.h"
+#include "platform/layout/LayoutLoader.h"
+#include "tests/support/ProgramHarness.h"
+#include "ui/TAboutBox.h"
+#include "platform/components/TBevel.h"
+#include "platform/components/TBitBtn.h"
+#include "ui/TBtnRightDlg.h"
+#include "platform/components/TButton.h"
+#include "platform/components/TEdit.h"
+#include "ui/TForm1.h"
+#include "platform/components/TLabel.h"
+#include "platform/components/TMenuItem.h"
+#include "core/TimeText.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "ProgramForms.h"
-#include "StartSequence.h"
-#include "TAboutBox.h"
-#include "TBtnRightDlg.h"
-#include "TForm1.h"
-#include "TLabel.h"
-#include "TMenuItem.h"
-#include "TTimer.h"
-#include "TestServices.h"
+#include "ui/ProgramForms.h"
+#include "app/StartSequence.h"
+#include "ui/TAboutBox.h"
+#include "ui/TBtnRightDlg.h"
+#include "ui/TForm1.h"
+#include "platform/components/TLabel.h"
+#include "platform/components/TMenuItem.h"
+#include "platform/components/TTimer.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "AlarmTable.h"
-#include "ProgramHarness.h"
-#include "TAboutBox.h"
-#include "TBtnRightDlg.h"
-#include "TForm1.h"
-#include "TimeText.h"
-#include "WaitFor.h"
+#include "core/AlarmTable.h"
+#include "tests/support/ProgramHarness.h"
+#include "ui/TAboutBox.h"
+#include "ui/TBtnRightDlg.h"
+#include "ui/TForm1.h"
+#include "core/TimeText.h"
+#include "tests/support/WaitFor.h"
 
 // An alarm ringing through the real windows: what the ring does to the clock
 // window in each of its states, and the one hundred alert sound requests.

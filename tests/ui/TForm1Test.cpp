@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "AlarmTable.h"
-#include "PaintCounter.h"
-#include "ProgramHarness.h"
-#include "TAboutBox.h"
-#include "TBtnRightDlg.h"
-#include "TForm1.h"
-#include "TLabel.h"
-#include "TimeText.h"
-#include "WaitFor.h"
+#include "core/AlarmTable.h"
+#include "tests/support/PaintCounter.h"
+#include "tests/support/ProgramHarness.h"
+#include "ui/TAboutBox.h"
+#include "ui/TBtnRightDlg.h"
+#include "ui/TForm1.h"
+#include "platform/components/TLabel.h"
+#include "core/TimeText.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "FakeTimerService.h"
+#include "tests/support/doubles/FakeTimerService.h"
 
-#include "Errors.h"
+#include "platform/Errors.h"
 
 namespace {
 

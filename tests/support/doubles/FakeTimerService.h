@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "ITimerService.h"
+#include "platform/services/ITimerService.h"
 
 // Records the timers asked for; Fire() runs a tick by hand; Refuse(true) makes
 // Create throw EOutOfResources as a system without free timers does.

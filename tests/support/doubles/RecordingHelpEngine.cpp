@@ -1,4 +1,4 @@
-#include "RecordingHelpEngine.h"
+#include "tests/support/doubles/RecordingHelpEngine.h"
 
 bool RecordingHelpEngine::WinHelp(QWidget* window, const char* fileName, std::uint16_t command,
                                   std::uintptr_t data) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "IHelpEngine.h"
+#include "platform/services/IHelpEngine.h"
 
 // Records every help request. For HELP_PARTIALKEY with a non-null address the
 // keyword text is copied while the call is running, since the caller may free

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "IMessageBox.h"
+#include "platform/services/IMessageBox.h"
 
 // Records every message box asked for and returns OK at once. whileOpen, when
 // set, runs in place of the box's own loop (to act while it would be open).

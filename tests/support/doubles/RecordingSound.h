@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ISound.h"
+#include "platform/services/ISound.h"
 
 // Records the level of every alert sound request, in order.
 class RecordingSound : public ISound {
