@@ -162,6 +162,8 @@ cmd_run() {
 
 cmd_test() {
   install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  say "checking that every C++ file is formatted as .clang-format says"
+  tools/check-format.sh || die "some files are not formatted (the lines above name them and the command that formats them)"
   # The core builds and tests on its own, without Qt.
   configure_and_build build/core -DCMAKE_BUILD_TYPE=Debug -DWEKKARY_CORE_ONLY=ON -DWEKKARY_WERROR=ON
   # Everything else, under AddressSanitizer and UndefinedBehaviorSanitizer,

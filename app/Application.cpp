@@ -10,8 +10,8 @@
 #include "app/ApplicationWindow.h"
 #include "app/Form.h"
 #include "app/Guard.h"
-#include "platform/services/IMessageBox.h"
 #include "platform/components/PngResource.h"
+#include "platform/services/IMessageBox.h"
 #include "platform/windowing/UserInputFilter.h"
 #include "platform/windowing/X11ActivationFilter.h"
 #include "platform/windowing/X11WindowReport.h"
@@ -51,14 +51,14 @@ TApplication::TApplication(const Services& services)
     : services_(services), timeSettings_(ReadTimeSettings(services.profile)) {
     previousDisplay_ = CurrentErrorDisplay();
     SetErrorDisplay(this);
-    ownedApplicationWindow_ = std::make_unique<class ApplicationWindow>(
-        [this] { RunGuarded([this] { Restore(); }); },
-        [this] {
-            RunGuarded([this] {
-                if (mainForm_ && !BoxOpen())
-                    mainForm_->Close();
-            });
-        });
+    ownedApplicationWindow_ =
+        std::make_unique<class ApplicationWindow>([this] { RunGuarded([this] { Restore(); }); },
+                                                  [this] {
+                                                      RunGuarded([this] {
+                                                          if (mainForm_ && !BoxOpen())
+                                                              mainForm_->Close();
+                                                      });
+                                                  });
     applicationWindow_ = ownedApplicationWindow_.get();
     activationFilter_ = std::make_unique<X11ActivationFilter>();
     inputFilter_ = std::make_unique<UserInputFilter>([this] { handOver_.Pressed(); });
@@ -84,9 +84,13 @@ void TApplication::SetTitle(const std::string& title) {
     ownedApplicationWindow_->SetTitle(QString::fromStdString(title_));
 }
 
-void TApplication::SetHelpFileName(const std::string& name) { helpFileName_ = std::string(CutText(name)); }
+void TApplication::SetHelpFileName(const std::string& name) {
+    helpFileName_ = std::string(CutText(name));
+}
 
-bool TApplication::IsMinimised() const { return parking_.IsParked(); }
+bool TApplication::IsMinimised() const {
+    return parking_.IsParked();
+}
 
 void TApplication::SetHelp(std::unique_ptr<ProgramHelp> help) {
     help_.reset();  // the one in place goes first, with its hooks
@@ -105,9 +109,13 @@ void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> clea
     clearVariables_.push_back(std::move(clearVariable));
 }
 
-int TApplication::Run() { return QApplication::exec(); }
+int TApplication::Run() {
+    return QApplication::exec();
+}
 
-void TApplication::Terminate() { QCoreApplication::exit(0); }
+void TApplication::Terminate() {
+    QCoreApplication::exit(0);
+}
 
 TForm* TApplication::FormById(int id) const {
     if (id < 1 || static_cast<std::size_t>(id) > forms_.size())
@@ -138,7 +146,8 @@ std::vector<int> FrontToBack(const WindowOrder& order, std::size_t count) {
 }
 
 long long NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -168,8 +177,8 @@ TForm* TApplication::NextWindowAfterHiding(TForm* form) const {
         const TForm* f = FormById(id);
         if (!f)
             continue;
-        windows.push_back({id, f->isVisible(), f->isEnabled(), f->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
-                           false});
+        windows.push_back(
+            {id, f->isVisible(), f->isEnabled(), f->windowFlags().testFlag(Qt::WindowStaysOnTopHint), false});
     }
     const auto chosen = WindowOrder::ChooseNext(windows, IdOf(forms_, form));
     return chosen ? FormById(*chosen) : nullptr;
@@ -234,8 +243,7 @@ void TApplication::Minimise(TForm* iconifiedMain) {
             shown.push_back({id, OnScreenState(*f)});
     }
     parking_.Park(shown);
-    for (const auto& s : shown)
-        FormById(s.id)->HideParked();
+    for (const auto& s : shown) FormById(s.id)->HideParked();
     ownedApplicationWindow_->SetTitle(QString::fromStdString(title_));
     ownedApplicationWindow_->ShowAsIcon();
 }
@@ -299,8 +307,7 @@ void TApplication::ActivateBox() const {
 }
 
 void TApplication::DestroyForms() {
-    for (const auto& form : forms_)
-        form->hide();
+    for (const auto& form : forms_) form->hide();
     while (!forms_.empty()) {
         forms_.pop_back();
         if (clearVariables_.back())

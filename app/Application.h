@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/windowing/ActivationHandOver.h"
-#include "platform/layout/ComponentRegistry.h"
 #include "app/ErrorDisplay.h"
 #include "app/FormHost.h"
 #include "app/ProgramHelp.h"
 #include "core/TimeText.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/windowing/ActivationHandOver.h"
 #include "platform/windowing/WindowOrder.h"
 #include "platform/windowing/WindowParking.h"
 

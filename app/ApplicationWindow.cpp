@@ -9,7 +9,8 @@
 #include "platform/windowing/X11WindowReport.h"
 
 ApplicationWindow::ApplicationWindow(std::function<void()> onRestore, std::function<void()> onClose)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
+    : QWidget(nullptr,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
       onRestore_(std::move(onRestore)),
       onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("TApplication"));
@@ -58,19 +59,19 @@ void ApplicationWindow::SystemReport() {
     if (!icon_)
         return;
     switch (watch_.Observe(CurrentSystemShow(*this))) {
-    case IconWatch::Action::None:
-        return;
-    case IconWatch::Action::RequestIconify:
-        // The window manager mapped the icon normal: ask it to iconify the
-        // window, as a taskbar's minimise does.
-        iconifying_ = true;
-        setWindowState(Qt::WindowMinimized);
-        iconifying_ = false;
-        return;
-    case IconWatch::Action::Restore:
-        // The user restored the icon: the program comes back.
-        onRestore_();
-        return;
+        case IconWatch::Action::None:
+            return;
+        case IconWatch::Action::RequestIconify:
+            // The window manager mapped the icon normal: ask it to iconify the
+            // window, as a taskbar's minimise does.
+            iconifying_ = true;
+            setWindowState(Qt::WindowMinimized);
+            iconifying_ = false;
+            return;
+        case IconWatch::Action::Restore:
+            // The user restored the icon: the program comes back.
+            onRestore_();
+            return;
     }
 }
 

@@ -49,7 +49,8 @@ std::string WaylandProblem() {
         return "wekkary: cannot open the Wayland display " + name;
     path.copy(address.sun_path, path.size());
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool reached = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    const bool reached =
+        fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     if (fd >= 0)
         close(fd);
     return reached ? std::string() : "wekkary: cannot open the Wayland display " + name;

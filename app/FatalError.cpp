@@ -6,9 +6,9 @@
 #include <QString>
 #include <cstdio>
 
+#include "core/TimeText.h"
 #include "core/base/Exception.h"
 #include "platform/services/IMessageBox.h"
-#include "core/TimeText.h"
 
 namespace {
 
@@ -62,8 +62,10 @@ std::string ExecutableFileName() {
     return slash == std::string::npos ? full : full.substr(slash + 1);
 }
 
-int ShowFatalError(IMessageBox& box, std::string_view className, std::string_view message, const void* address) {
-    const std::string text = FatalErrorText(className, ExecutableFileName(), OffsetInModule(address), message);
+int ShowFatalError(IMessageBox& box, std::string_view className, std::string_view message,
+                   const void* address) {
+    const std::string text =
+        FatalErrorText(className, ExecutableFileName(), OffsetInModule(address), message);
     box.MessageBox(nullptr, QString::fromStdString(text), QStringLiteral("Application Error"),
                    MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
     return 1;

@@ -25,4 +25,5 @@ std::string ExecutableFileName();
 
 // Shows the box for an error and returns the exit code, 1.
 int ShowFatalError(IMessageBox& box, const Exception& error);
-int ShowFatalError(IMessageBox& box, std::string_view className, std::string_view message, const void* address);
+int ShowFatalError(IMessageBox& box, std::string_view className, std::string_view message,
+                   const void* address);

@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-#include "platform/windowing/Centring.h"
 #include "app/FormHost.h"
 #include "app/Guard.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/LayoutNode.h"
+#include "platform/windowing/Centring.h"
 #include "platform/windowing/X11WindowReport.h"
 
 namespace {
@@ -26,7 +26,8 @@ TForm::TForm(QWidget* parent) : FormWindow(parent) {}
 TForm::~TForm() = default;
 
 void TForm::AddHandler(const QString& name, std::function<void(QObject* sender)> handler) {
-    handlers_.insert(name, [handler = std::move(handler)](QObject* sender) { RunGuarded([&] { handler(sender); }); });
+    handlers_.insert(
+        name, [handler = std::move(handler)](QObject* sender) { RunGuarded([&] { handler(sender); }); });
 }
 
 void TForm::Create(FormHost& host, const QString& layoutResource) {
@@ -77,15 +78,15 @@ void TForm::ApplyShowState(TWindowState state, bool activate) {
     settingState_ = true;
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     switch (state) {
-    case TWindowState::wsMinimized:
-        setWindowState((windowState() & ~kSizeStates) | Qt::WindowMinimized);
-        break;
-    case TWindowState::wsMaximized:
-        setWindowState((windowState() & ~kSizeStates) | Qt::WindowMaximized);
-        break;
-    case TWindowState::wsNormal:
-        setWindowState(windowState() & ~kSizeStates);
-        break;
+        case TWindowState::wsMinimized:
+            setWindowState((windowState() & ~kSizeStates) | Qt::WindowMinimized);
+            break;
+        case TWindowState::wsMaximized:
+            setWindowState((windowState() & ~kSizeStates) | Qt::WindowMaximized);
+            break;
+        case TWindowState::wsNormal:
+            setWindowState(windowState() & ~kSizeStates);
+            break;
     }
     setVisible(true);
     setAttribute(Qt::WA_ShowWithoutActivating, false);
@@ -135,15 +136,15 @@ void TForm::HideParked() {
 
 void TForm::ShowParked(ShowCommand command) {
     switch (command) {
-    case ShowCommand::ShowNoActivate:
-        ApplyShowState(TWindowState::wsNormal, false);
-        return;
-    case ShowCommand::ShowMinNoActivate:
-        ApplyShowState(TWindowState::wsMinimized, false);
-        return;
-    case ShowCommand::ShowMaximized:
-        ApplyShowState(TWindowState::wsMaximized, true);
-        return;
+        case ShowCommand::ShowNoActivate:
+            ApplyShowState(TWindowState::wsNormal, false);
+            return;
+        case ShowCommand::ShowMinNoActivate:
+            ApplyShowState(TWindowState::wsMinimized, false);
+            return;
+        case ShowCommand::ShowMaximized:
+            ApplyShowState(TWindowState::wsMaximized, true);
+            return;
     }
 }
 

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <functional>
 
-#include "platform/layout/ComponentReader.h"
-#include "platform/components/FormWindow.h"
 #include "app/HandlerBinding.h"
+#include "platform/components/FormWindow.h"
+#include "platform/layout/ComponentReader.h"
 #include "platform/windowing/WindowParking.h"
 #include "platform/windowing/WindowState.h"
 
@@ -87,5 +87,5 @@ private:
     HandlerRegistry handlers_;
     TWindowState windowState_ = TWindowState::wsNormal;
     bool minimisedBySystem_ = false;  // wsMinimized came from the window system
-    bool settingState_ = false;  // our own state changes are not the system's
+    bool settingState_ = false;       // our own state changes are not the system's
 };

@@ -5,11 +5,11 @@
 #include <new>
 #include <typeinfo>
 
-#include "platform/Errors.h"
 #include "app/FatalError.h"
 #include "app/Form.h"
-#include "platform/services/IMessageBox.h"
+#include "platform/Errors.h"
 #include "platform/components/RegisterStandardComponents.h"
+#include "platform/services/IMessageBox.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ public:
 // Runs the window factories; returns the fatal exit code, or 0 when all loaded.
 int CreateForms(TApplication& app, IMessageBox& box, const std::vector<FormFactory>& forms) {
     try {
-        for (const FormFactory& create : forms)
-            create(app);
+        for (const FormFactory& create : forms) create(app);
         return 0;
     } catch (const Exception& e) {
         return ShowFatalError(box, e);

@@ -14,8 +14,8 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 extern "C" void OnTerminationSignal(int signum) {
     const int saved = errno;
     const char byte = static_cast<char>(signum);
-    if (g_writeFd >= 0)
-        [[maybe_unused]] auto n = write(g_writeFd, &byte, 1);
+    if (g_writeFd >= 0) [[maybe_unused]]
+        auto n = write(g_writeFd, &byte, 1);
     errno = saved;
 }
 
@@ -33,13 +33,11 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSigna
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : kSignals)
-        sigaction(s, &action, nullptr);
+    for (int s : kSignals) sigaction(s, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {
-    for (int s : kSignals)
-        std::signal(s, SIG_DFL);
+    for (int s : kSignals) std::signal(s, SIG_DFL);
     delete notifier_;
     if (g_writeFd >= 0)
         close(g_writeFd);
@@ -51,8 +49,7 @@ TerminationSignals::~TerminationSignals() {
 void TerminationSignals::Drain() {
     char buffer[64];
     bool any = false;
-    while (read(readFd_, buffer, sizeof buffer) > 0)
-        any = true;
+    while (read(readFd_, buffer, sizeof buffer) > 0) any = true;
     if (any && onSignal_)
         onSignal_();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
 #include <QByteArray>
+#include <QtGlobal>
 #include <optional>
 
 // What the toolkit is given when it starts, made before the QApplication and

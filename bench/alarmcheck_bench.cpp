@@ -25,8 +25,12 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -90,12 +94,20 @@ void Tick(benchmark::State& state, bool longDesignators, std::int64_t step) {
     ClearAllAlarmSlots();
 }
 
-void BM_AlarmCheck_Tick(benchmark::State& state) { Tick(state, false, 1); }
-void BM_AlarmCheck_Tick_16ByteText(benchmark::State& state) { Tick(state, true, 1); }
+void BM_AlarmCheck_Tick(benchmark::State& state) {
+    Tick(state, false, 1);
+}
+void BM_AlarmCheck_Tick_16ByteText(benchmark::State& state) {
+    Tick(state, true, 1);
+}
 // A tick after a gap of 300 s: 299 skipped seconds are formatted and checked.
-void BM_AlarmCheck_CatchUp300s(benchmark::State& state) { Tick(state, false, 300); }
+void BM_AlarmCheck_CatchUp300s(benchmark::State& state) {
+    Tick(state, false, 300);
+}
 // A tick after a gap of 10 min: only the last 300 s are checked.
-void BM_AlarmCheck_CatchUpAfter10Min(benchmark::State& state) { Tick(state, false, 600); }
+void BM_AlarmCheck_CatchUpAfter10Min(benchmark::State& state) {
+    Tick(state, false, 600);
+}
 
 }  // namespace
 

@@ -38,8 +38,7 @@ void AlarmCheck::Run(std::string_view labelText, std::int64_t epochSecond, const
     // back only the current second counts.
     if (last && epochSecond > *last) {
         const std::int64_t from = std::max(*last + 1, epochSecond - MaxCatchUpSeconds);
-        for (std::int64_t second = from; second < epochSecond; ++second)
-            CheckSkippedSecond(second, settings);
+        for (std::int64_t second = from; second < epochSecond; ++second) CheckSkippedSecond(second, settings);
     }
 
     for (int k = 1; k <= AlarmSlotCount; ++k) {
@@ -69,6 +68,5 @@ void AlarmCheck::CheckSkippedSecond(std::int64_t epochSecond, const TimeSettings
 
 void AlarmCheck::Ring() {
     ringer_.RestoreClockWindow();
-    for (int i = 0; i < BeepsPerRing; ++i)
-        ringer_.MessageBeep(1);
+    for (int i = 0; i < BeepsPerRing; ++i) ringer_.MessageBeep(1);
 }

@@ -43,8 +43,7 @@ void ClearAlarmSlot(int k) {
 }
 
 void ClearAllAlarmSlots() {
-    for (std::string* slot : AlarmTimes)
-        slot->clear();
+    for (std::string* slot : AlarmTimes) slot->clear();
 }
 
 std::int16_t AlarmMatch(int k) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/Clock.h"
-#include "core/base/Exception.h"
 #include "core/Profile.h"
+#include "core/base/Exception.h"
 
 class EConvertError : public Exception {
 public:

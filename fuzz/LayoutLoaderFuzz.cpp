@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/layout/ComponentRegistry.h"
 #include "platform/Errors.h"
 #include "platform/components/FormWindow.h"
-#include "platform/services/ITimerService.h"
+#include "platform/components/RegisterStandardComponents.h"
+#include "platform/layout/ComponentRegistry.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/LayoutNode.h"
-#include "platform/components/RegisterStandardComponents.h"
+#include "platform/services/ITimerService.h"
 
 namespace {
 
@@ -44,10 +44,8 @@ struct Fixture {
 Fixture* fixture = nullptr;
 
 void CollectHandlers(const LayoutNode& node, HandlerRegistry& handlers) {
-    for (const auto& event : node.events)
-        handlers.insert(event.second, [](QObject*) {});
-    for (const LayoutNode& child : node.children)
-        CollectHandlers(child, handlers);
+    for (const auto& event : node.events) handlers.insert(event.second, [](QObject*) {});
+    for (const LayoutNode& child : node.children) CollectHandlers(child, handlers);
 }
 
 [[noreturn]] void Fault(const char* what, const std::string& detail) {
@@ -99,8 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     RegisterStandardComponents(fixture->registry);
     // Bind every handler name the shipped layouts use, so that their events load.
     QDirIterator it(":/layouts", {"*.json"});
-    while (it.hasNext())
-        CollectHandlers(ParseLayoutText(ReadLayoutResource(it.next())), fixture->handlers);
+    while (it.hasNext()) CollectHandlers(ParseLayoutText(ReadLayoutResource(it.next())), fixture->handlers);
     if (fixture->handlers.isEmpty())
         Fault("no shipped layouts found in the resources", "");
     return 0;

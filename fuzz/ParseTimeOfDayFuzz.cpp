@@ -31,10 +31,10 @@ struct Designators {
 constexpr Designators kDesignatorSets[] = {
     {"am", "pm", true},
     {"AM", "PM", true},
-    {"", "", false},                                                     // empty
-    {"h", "h", false},                                                   // equal
-    {"\xE5\x8D\x88\xE5\x89\x8D", "\xE5\x8D\x88\xE5\xBE\x8C", true},      // multi-byte
-    {"a", "p", true},                                                    // prefixes of am, pm
+    {"", "", false},                                                            // empty
+    {"h", "h", false},                                                          // equal
+    {"\xE5\x8D\x88\xE5\x89\x8D", "\xE5\x8D\x88\xE5\xBE\x8C", true},             // multi-byte
+    {"a", "p", true},                                                           // prefixes of am, pm
     {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "ap.", true},  // seven 2-byte chars
 };
 
@@ -45,7 +45,8 @@ constexpr const char* kSeparators[] = {
 
 [[noreturn]] void Fault(const char* what, std::string_view input, std::string_view detail) {
     std::fprintf(stderr, "FAULT: %s\n  input (%zu bytes): '%.*s'\n  detail: '%.*s'\n", what, input.size(),
-                 static_cast<int>(input.size()), input.data(), static_cast<int>(detail.size()), detail.data());
+                 static_cast<int>(input.size()), input.data(), static_cast<int>(detail.size()),
+                 detail.data());
     std::abort();
 }
 
@@ -133,7 +134,9 @@ void CheckParse(std::string_view input, const TimeSettings& settings, bool tells
     CheckRoundTrip(input, time, settings, tellsApart);
 }
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 void CheckCompareAndUpper(std::string_view input) {
     std::string_view a = input.substr(0, input.size() / 2);

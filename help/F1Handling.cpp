@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <utility>
 
-#include "platform/components/FormWindow.h"
 #include "app/Guard.h"
 #include "help/HelpRequests.h"
+#include "platform/components/FormWindow.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "app/Application.h"
-#include "help/F1Handling.h"
 #include "app/Form.h"
+#include "help/F1Handling.h"
 
 InstalledHelp::InstalledHelp(TApplication& application)
     : requests_(

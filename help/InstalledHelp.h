@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "help/HelpRequests.h"
 #include "app/ProgramHelp.h"
+#include "help/HelpRequests.h"
 
 class F1Handling;
 class TApplication;

@@ -14,7 +14,8 @@ std::string PrepareDisplayScaling() {
     }
     if (ignored.empty())
         return {};
-    return "wekkary: " + ignored + " ignored; the font resolution (Xft.dpi or QT_FONT_DPI) scales the windows";
+    return "wekkary: " + ignored +
+           " ignored; the font resolution (Xft.dpi or QT_FONT_DPI) scales the windows";
 }
 
 int ScreenDpi() {

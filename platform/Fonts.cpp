@@ -10,12 +10,16 @@
 
 namespace {
 
-constexpr int kSystemTextHeight = 16;         // "System" at 96 dpi
+constexpr int kSystemTextHeight = 16;                // "System" at 96 dpi
 constexpr double kSansSerifLineRatio = 13.0 / 11.0;  // "MS Sans Serif": text height per character height
 constexpr double kTypicalLineRatio = 1.15;           // line height per pixel size of common sans faces
 
-bool IsSystem(const QString& name) { return name.compare("System", Qt::CaseInsensitive) == 0; }
-bool IsSansSerif(const QString& name) { return name.compare("MS Sans Serif", Qt::CaseInsensitive) == 0; }
+bool IsSystem(const QString& name) {
+    return name.compare("System", Qt::CaseInsensitive) == 0;
+}
+bool IsSansSerif(const QString& name) {
+    return name.compare("MS Sans Serif", Qt::CaseInsensitive) == 0;
+}
 
 QFont Face(const LayoutFont& wanted) {
     QFont font(StandInFace(wanted.name));
@@ -55,10 +59,8 @@ int PixelSizeForLineHeight(const QFont& font, int height) {
     // walked to from a guess at a typical face's line ratio: measuring a size
     // just to make the guess would cost one more engine, often two more steps.
     int above = std::clamp(static_cast<int>(std::lround(height / kTypicalLineRatio)), 1, limit);
-    while (above > 1 && line(above - 1) > height)
-        --above;
-    while (above < limit && line(above) <= height)
-        ++above;
+    while (above > 1 && line(above - 1) > height) --above;
+    while (above < limit && line(above) <= height) ++above;
     const bool noneAbove = line(above) <= height;
     if (!noneAbove && above == 1) {
         cache.insert(key, 1);
@@ -67,8 +69,7 @@ int PixelSizeForLineHeight(const QFont& font, int height) {
     // The smallest size with the tallest line that still fits.
     const int top = noneAbove ? above : above - 1;
     int below = top;
-    while (below > 1 && line(below - 1) == line(top))
-        --below;
+    while (below > 1 && line(below - 1) == line(top)) --below;
     const int best = noneAbove || height - line(below) <= line(above) - height ? below : above;
     cache.insert(key, best);
     return best;
@@ -91,7 +92,9 @@ double LineRatio(const QFont& face) {
     return ratio;
 }
 
-int PixelSize(double size) { return std::max(1, static_cast<int>(std::lround(size))); }
+int PixelSize(double size) {
+    return std::max(1, static_cast<int>(std::lround(size)));
+}
 
 }  // namespace
 

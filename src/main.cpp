@@ -1,31 +1,31 @@
+#include <malloc.h>
 #include <QApplication>
 #include <QSessionManager>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/accessibility/AccessibleFactory.h"
 #include "app/Application.h"
-#include "platform/services/CanberraSound.h"
 #include "app/DisplayCheck.h"
-#include "platform/DisplayScaling.h"
 #include "app/Guard.h"
-#include "help/InstalledHelp.h"
-#include "platform/services/LcTimeProfile.h"
-#include "platform/services/ModuleHelpEngine.h"
-#include "ui/ProgramForms.h"
-#include "platform/services/QtMessageBox.h"
 #include "app/StartSequence.h"
-#include "platform/services/SystemClock.h"
-#include "ui/TForm1.h"
 #include "app/TerminationSignals.h"
-#include "platform/services/TimerfdTimerService.h"
 #include "app/ToolkitDefaults.h"
 #include "app/ToolkitStart.h"
+#include "help/InstalledHelp.h"
+#include "platform/DisplayScaling.h"
+#include "platform/accessibility/AccessibleFactory.h"
 #include "platform/components/ToolkitStyle.h"
+#include "platform/services/CanberraSound.h"
+#include "platform/services/LcTimeProfile.h"
+#include "platform/services/ModuleHelpEngine.h"
+#include "platform/services/QtMessageBox.h"
+#include "platform/services/SystemClock.h"
+#include "platform/services/TimerfdTimerService.h"
+#include "ui/ProgramForms.h"
+#include "ui/TForm1.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ public:
     int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override {
         QString escaped = text;
         escaped.replace("\\", "\\\\").replace("\n", "\\n");
-        std::fprintf(stderr, "box %u %s|%s\n", flags, caption.toUtf8().constData(), escaped.toUtf8().constData());
+        std::fprintf(stderr, "box %u %s|%s\n", flags, caption.toUtf8().constData(),
+                     escaped.toUtf8().constData());
         return inner_.MessageBox(owner, text, caption, flags);
     }
 
@@ -118,8 +119,9 @@ int main(int argc, char** argv) {
     TimerfdTimerService timers;
     QtMessageBox systemBox;
     EchoingMessageBox echoingBox(systemBox);
-    IMessageBox& messageBox =
-        qEnvironmentVariable("WEKKARY_TEST_PRINT_BOXES") == "1" ? static_cast<IMessageBox&>(echoingBox) : systemBox;
+    IMessageBox& messageBox = qEnvironmentVariable("WEKKARY_TEST_PRINT_BOXES") == "1"
+                                  ? static_cast<IMessageBox&>(echoingBox)
+                                  : systemBox;
     CanberraSound sound;
     ModuleHelpEngine help(messageBox);
     const Services services{clock, timers, messageBox, sound, help, profile};

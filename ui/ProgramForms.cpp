@@ -5,6 +5,7 @@
 #include "ui/TForm1.h"
 
 std::vector<FormFactory> ProgramForms() {
-    return {[](TApplication& app) { app.CreateForm(Form1); }, [](TApplication& app) { app.CreateForm(AboutBox); },
+    return {[](TApplication& app) { app.CreateForm(Form1); },
+            [](TApplication& app) { app.CreateForm(AboutBox); },
             [](TApplication& app) { app.CreateForm(BtnRightDlg); }};
 }

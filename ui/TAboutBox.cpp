@@ -1,12 +1,12 @@
 #include "ui/TAboutBox.h"
 
 #include "app/Application.h"
-#include "platform/windowing/DialogKeyFilter.h"
-#include "platform/windowing/FocusMemoryFilter.h"
 #include "platform/components/TBitBtn.h"
 #include "platform/components/TImage.h"
 #include "platform/components/TLabel.h"
 #include "platform/components/TPanel.h"
+#include "platform/windowing/DialogKeyFilter.h"
+#include "platform/windowing/FocusMemoryFilter.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -30,9 +30,8 @@ void TAboutBox::Loaded() {
     // cancel button, so Esc does nothing. An Alt+letter goes to the clock
     // window's menu, as in every window without a menu of its own.
     TApplication* application = Owner();
-    DialogKeyFilter::Install(*this, [application]() -> QWidget* {
-        return application ? application->MainForm() : nullptr;
-    });
+    DialogKeyFilter::Install(
+        *this, [application]() -> QWidget* { return application ? application->MainForm() : nullptr; });
     // The OK button has the focus whenever the box is active.
     FocusMemoryFilter::Install(*this, [this]() -> QWidget* { return OKButton; });
 }

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "core/AlarmTable.h"
 #include "app/Application.h"
-#include "platform/windowing/DialogKeyFilter.h"
-#include "platform/windowing/FocusMemoryFilter.h"
+#include "core/AlarmTable.h"
+#include "core/TimeText.h"
 #include "platform/components/TBevel.h"
 #include "platform/components/TBitBtn.h"
 #include "platform/components/TButton.h"
 #include "platform/components/TEdit.h"
 #include "platform/components/TLabel.h"
-#include "core/TimeText.h"
+#include "platform/windowing/DialogKeyFilter.h"
+#include "platform/windowing/FocusMemoryFilter.h"
 
 TBtnRightDlg* BtnRightDlg = nullptr;
 

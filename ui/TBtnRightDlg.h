@@ -27,7 +27,9 @@ public:
 private:
     void Loaded() override;
     // Field k (1 to 5) belongs to alarm slot k.
-    std::array<TEdit*, 5> Fields() const { return {Edit1, Edit2, Edit3, Edit4, Edit5}; }
+    std::array<TEdit*, 5> Fields() const {
+        return {Edit1, Edit2, Edit3, Edit4, Edit5};
+    }
 };
 
 extern TBtnRightDlg* BtnRightDlg;

@@ -3,14 +3,14 @@
 #include <QMenuBar>
 
 #include "app/Application.h"
-#include "platform/services/ISound.h"
-#include "ui/TAboutBox.h"
-#include "ui/TBtnRightDlg.h"
+#include "core/TimeText.h"
 #include "platform/components/TLabel.h"
 #include "platform/components/TMainMenu.h"
 #include "platform/components/TMenuItem.h"
 #include "platform/components/TTimer.h"
-#include "core/TimeText.h"
+#include "platform/services/ISound.h"
+#include "ui/TAboutBox.h"
+#include "ui/TBtnRightDlg.h"
 
 TForm1* Form1 = nullptr;
 

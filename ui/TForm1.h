@@ -4,8 +4,8 @@
 #include <functional>
 #include <utility>
 
-#include "core/AlarmCheck.h"
 #include "app/ApplicationForm.h"
+#include "core/AlarmCheck.h"
 
 class TTimer;
 class TMainMenu;

@@ -7,14 +7,14 @@
 #include "platform/Colors.h"
 #include "platform/DisplayScaling.h"
 #include "platform/Fonts.h"
-#include "platform/layout/LayoutLoader.h"
 #include "platform/components/TMainMenu.h"
+#include "platform/layout/LayoutLoader.h"
 
 namespace {
 
 const std::initializer_list<const char*> kFormEvents = {
-    "OnCreate", "OnShow", "OnHide", "OnClose", "OnCloseQuery", "OnActivate", "OnDeactivate",
-    "OnDestroy", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnResize", "OnPaint"};
+    "OnCreate",  "OnShow",    "OnHide",     "OnClose", "OnCloseQuery", "OnActivate", "OnDeactivate",
+    "OnDestroy", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnResize",     "OnPaint"};
 
 // Text heights that differ by less than this are the same for the scaling rule.
 constexpr double kSameHeight = 0.01;
@@ -34,7 +34,9 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     ApplyFrame("bsSingle", {"biSystemMenu", "biMinimize", "biMaximize"});
 }
 
-quint32 FormWindow::HelpContext() const { return property("HelpContext").value<quint32>(); }
+quint32 FormWindow::HelpContext() const {
+    return property("HelpContext").value<quint32>();
+}
 
 void FormWindow::ApplyFrame(const QString& borderStyle, const QStringList& borderIcons) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -42,14 +44,16 @@ void FormWindow::ApplyFrame(const QString& borderStyle, const QStringList& borde
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     // A dialog frame has neither minimise nor maximise box; the frame is never
     // resizable, so a maximise box would do nothing.
-    if (borderStyle == "bsSingle" && borderIcons.contains("biSystemMenu") && borderIcons.contains("biMinimize"))
+    if (borderStyle == "bsSingle" && borderIcons.contains("biSystemMenu") &&
+        borderIcons.contains("biMinimize"))
         flags |= Qt::WindowMinimizeButtonHint;
     if (borderIcons.contains("biHelp") && borderStyle == "bsDialog")
         flags |= Qt::WindowContextHelpButtonHint;
     setWindowFlags(flags);
 }
 
-void FormWindow::LoadFromLayout(const LayoutNode& root, const ComponentRegistry& registry, BuildContext& context) {
+void FormWindow::LoadFromLayout(const LayoutNode& root, const ComponentRegistry& registry,
+                                BuildContext& context) {
     setObjectName(root.name);
     context.form = this;
     context.parent = client_;

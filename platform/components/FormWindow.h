@@ -3,9 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/Errors.h"
 #include "platform/layout/ComponentReader.h"
 #include "platform/layout/ComponentRegistry.h"
-#include "platform/Errors.h"
 #include "platform/layout/ReadError.h"
 
 class QMenuBar;

@@ -20,7 +20,8 @@ LineInk::LineInk(const QString& text, const QFont& font, QPaintDevice* device) {
         const QVector<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
             const QPointF position = positions[i] - baseline;
-            glyphs_.append({runFont, indexes[i], position, runFont.boundingRect(indexes[i]).translated(position)});
+            glyphs_.append(
+                {runFont, indexes[i], position, runFont.boundingRect(indexes[i]).translated(position)});
         }
     }
 }

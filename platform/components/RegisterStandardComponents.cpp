@@ -1,6 +1,5 @@
 #include "platform/components/RegisterStandardComponents.h"
 
-#include "platform/layout/ComponentRegistry.h"
 #include "platform/components/TBevel.h"
 #include "platform/components/TBitBtn.h"
 #include "platform/components/TButton.h"
@@ -11,6 +10,7 @@
 #include "platform/components/TMenuItem.h"
 #include "platform/components/TPanel.h"
 #include "platform/components/TTimer.h"
+#include "platform/layout/ComponentRegistry.h"
 
 // One line per component kind; each kind's file pair provides its Register function.
 void RegisterStandardComponents(ComponentRegistry& registry) {

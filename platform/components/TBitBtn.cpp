@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/layout/ComponentRegistry.h"
 #include "platform/components/PngResource.h"
+#include "platform/layout/ComponentRegistry.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ TBitBtn::Arrangement TBitBtn::Current() const {
     const int margin = margin_ < 0 ? margin_ : static_cast<int>(std::lround(margin_ * scale_));
     const int spacing = spacing_ < 0 ? spacing_ : static_cast<int>(std::lround(spacing_ * scale_));
     const QPixmap& glyph = Glyph();
-    return Arrange(size(), glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize(), CaptionSize(), margin,
-                   spacing);
+    return Arrange(size(), glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize(), CaptionSize(),
+                   margin, spacing);
 }
 
 QRect TBitBtn::GlyphRect() const {

@@ -93,8 +93,9 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         ReplaceSelection({});
     } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
         ReplaceSelection({});
-    } else if (const QString typed = event->text(); !typed.isEmpty() && typed.at(0).isPrint() &&
-                                                    !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    } else if (const QString typed = event->text();
+               !typed.isEmpty() && typed.at(0).isPrint() &&
+               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         ReplaceSelection(typed);
     } else {
         QLineEdit::keyPressEvent(event);

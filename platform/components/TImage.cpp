@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <memory>
 
+#include "platform/components/PngResource.h"
 #include "platform/layout/ComponentReader.h"
 #include "platform/layout/ComponentRegistry.h"
-#include "platform/components/PngResource.h"
 
 namespace {
 

@@ -16,15 +16,20 @@ constexpr int kUnbounded = 1 << 20;
 
 Qt::Alignment HorizontalFlag(TAlignment alignment) {
     switch (alignment) {
-    case TAlignment::taCenter: return Qt::AlignHCenter;
-    case TAlignment::taRightJustify: return Qt::AlignRight;
-    case TAlignment::taLeftJustify: break;
+        case TAlignment::taCenter:
+            return Qt::AlignHCenter;
+        case TAlignment::taRightJustify:
+            return Qt::AlignRight;
+        case TAlignment::taLeftJustify:
+            break;
     }
     return Qt::AlignLeft;
 }
 
 // What is measured: an empty text, or one that draws nothing, counts as one blank.
-QString Measured(const QString& drawn) { return drawn.isEmpty() ? QStringLiteral(" ") : drawn; }
+QString Measured(const QString& drawn) {
+    return drawn.isEmpty() ? QStringLiteral(" ") : drawn;
+}
 
 }  // namespace
 
@@ -83,7 +88,8 @@ void TLabel::RepaintChangedText(const DrawnText& before, int leftBefore, const Q
     }
     const LineInk inkBefore = ink_ ? *ink_ : LineInk(before.text, font(), this);
     ink_ = LineInk(drawn.text, font(), this);
-    const QRect changed = inkBefore.ChangedBox(*ink_).translated(left, QFontMetrics(font()).ascent()) & rect();
+    const QRect changed =
+        inkBefore.ChangedBox(*ink_).translated(left, QFontMetrics(font()).ascent()) & rect();
     if (!changed.isEmpty())
         update(changed);
 }
@@ -180,8 +186,9 @@ void TLabel::AdjustBounds() {
     const QFontMetrics metrics(font());
     const QString drawn = Drawn(caption_, showAccelChar_).text;
     if (wordWrap_) {
-        const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, width()), kUnbounded),
-                                                  static_cast<int>(Qt::TextWordWrap | HorizontalFlag(alignment_)), Measured(drawn));
+        const QRect bounds = metrics.boundingRect(
+            QRect(0, 0, std::max(1, width()), kUnbounded),
+            static_cast<int>(Qt::TextWordWrap | HorizontalFlag(alignment_)), Measured(drawn));
         resize(width(), bounds.height());
         return;
     }
@@ -220,7 +227,7 @@ void RegisterTLabel(ComponentRegistry& registry) {
         label->SetAutoSize(false);
         label->setGeometry(reader.Bounds({65, 17}));
         if (auto alignment = reader.Enum("Alignment", {"taLeftJustify", "taCenter", "taRightJustify"}))
-            label->SetAlignment(*alignment == "taCenter"        ? TAlignment::taCenter
+            label->SetAlignment(*alignment == "taCenter"         ? TAlignment::taCenter
                                 : *alignment == "taRightJustify" ? TAlignment::taRightJustify
                                                                  : TAlignment::taLeftJustify);
         if (auto wordWrap = reader.Bool("WordWrap"))

@@ -58,7 +58,8 @@ void RegisterTMenuItem(ComponentRegistry& registry) {
         reader.HelpContext(*item);
         if (Handler onClick = reader.Event("OnClick")) {
             TMenuItem* sender = item.get();
-            QObject::connect(item.get(), &QAction::triggered, item.get(), [onClick, sender] { onClick(sender); });
+            QObject::connect(item.get(), &QAction::triggered, item.get(),
+                             [onClick, sender] { onClick(sender); });
         }
         // An item's own drop-down menu is made when its first item is added.
         if (bar)

@@ -9,9 +9,15 @@
 
 namespace {
 
-QColor ButtonFace() { return ColorByName("clBtnFace").value_or(QColor(0xC0, 0xC0, 0xC0)); }
-QColor ButtonShadow() { return ColorByName("clBtnShadow").value_or(QColor(0x80, 0x80, 0x80)); }
-QColor ButtonHighlight() { return ColorByName("clBtnHighlight").value_or(QColor(0xFF, 0xFF, 0xFF)); }
+QColor ButtonFace() {
+    return ColorByName("clBtnFace").value_or(QColor(0xC0, 0xC0, 0xC0));
+}
+QColor ButtonShadow() {
+    return ColorByName("clBtnShadow").value_or(QColor(0x80, 0x80, 0x80));
+}
+QColor ButtonHighlight() {
+    return ColorByName("clBtnHighlight").value_or(QColor(0xFF, 0xFF, 0xFF));
+}
 
 // One ring of `width` pixels just inside `rect`, which shrinks by the ring.
 // The top row and left column take `topLeft`; the right column and the bottom

@@ -3,9 +3,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/Errors.h"
 #include "platform/layout/ComponentReader.h"
 #include "platform/layout/ComponentRegistry.h"
-#include "platform/Errors.h"
 #include "platform/services/ITimerService.h"
 
 TTimer::TTimer(ITimerService* service, QObject* parent) : QObject(parent), service_(service) {}

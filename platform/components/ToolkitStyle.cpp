@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
-#include <QPointer>
 #include <optional>
 
 namespace {
@@ -49,7 +49,8 @@ private:
 
 }  // namespace
 
-QIcon ToolkitStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+QIcon ToolkitStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                 const QWidget* widget) const {
     if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton &&
         icon != SP_LineEditClearButton)
         return QProxyStyle::standardIcon(icon, option, widget);

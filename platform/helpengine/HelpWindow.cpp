@@ -1,5 +1,6 @@
 #include "platform/helpengine/HelpWindow.h"
 
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QHelpContentModel>
 #include <QHelpEngine>
@@ -16,7 +17,6 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <malloc.h>
 
 #include <cmath>
 

@@ -8,8 +8,8 @@
 
 #include "platform/DisplayScaling.h"
 #include "platform/helpengine/HelpWindow.h"
-#include "platform/services/IMessageBox.h"
 #include "platform/helpengine/ReadOnlySqlite.h"
+#include "platform/services/IMessageBox.h"
 
 namespace {
 

@@ -92,7 +92,8 @@ std::optional<QStringList> ComponentReader::StringList(const QString& property) 
     return list;
 }
 
-std::optional<QString> ComponentReader::Enum(const QString& property, std::initializer_list<const char*> allowed) {
+std::optional<QString> ComponentReader::Enum(const QString& property,
+                                             std::initializer_list<const char*> allowed) {
     auto text = String(property);
     if (!text)
         return std::nullopt;
@@ -102,14 +103,14 @@ std::optional<QString> ComponentReader::Enum(const QString& property, std::initi
     Fail(property, kInvalidPropertyValue);
 }
 
-std::optional<QStringList> ComponentReader::Set(const QString& property, std::initializer_list<const char*> allowed) {
+std::optional<QStringList> ComponentReader::Set(const QString& property,
+                                                std::initializer_list<const char*> allowed) {
     auto list = StringList(property);
     if (!list)
         return std::nullopt;
     for (const QString& member : *list) {
         bool known = false;
-        for (const char* name : allowed)
-            known = known || member == QLatin1String(name);
+        for (const char* name : allowed) known = known || member == QLatin1String(name);
         if (!known)
             Fail(property, kInvalidPropertyValue);
     }
@@ -240,6 +241,5 @@ void ComponentReader::Finish() {
     for (const auto& entry : node_.events)
         if (!used_.contains(kEventKey + entry.first))
             Fail(entry.first, kPropertyDoesNotExist);
-    for (const auto& work : onceRead_)
-        work();
+    for (const auto& work : onceRead_) work();
 }

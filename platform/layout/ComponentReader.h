@@ -28,11 +28,11 @@ using HandlerRegistry = QHash<QString, Handler>;
 // the handlers, the timer service, the dpi and the context-help call;
 // FormWindow::LoadFromLayout sets the form, the parent and the scale.
 struct BuildContext {
-    QWidget* parent = nullptr;            // the widget visual controls are placed on
-    QWidget* form = nullptr;              // the top-level form being built
+    QWidget* parent = nullptr;  // the widget visual controls are placed on
+    QWidget* form = nullptr;    // the top-level form being built
     const HandlerRegistry* handlers = nullptr;
     ITimerService* timers = nullptr;
-    double scale = 1.0;                   // layout scale: measured text height / design height
+    double scale = 1.0;  // layout scale: measured text height / design height
     // The component that nested nodes go into (a menu, a menu item, a panel);
     // null for the form's own children. The loader sets it; factories read it.
     QObject* container = nullptr;

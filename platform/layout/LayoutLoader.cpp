@@ -24,13 +24,15 @@ private:
     std::vector<std::function<void()>>* callers_;
 };
 
-void BuildNodes(const std::vector<LayoutNode>& nodes, const ComponentRegistry& registry, BuildContext& context) {
+void BuildNodes(const std::vector<LayoutNode>& nodes, const ComponentRegistry& registry,
+                BuildContext& context) {
     for (const LayoutNode& node : nodes) {
         ComponentReader reader(node, context);
         const ComponentFactory* factory = registry.Find(node.kind);
         if (!factory)
             reader.Fail("kind", "Class " + node.kind + " not found");
-        if (context.form && (context.form->objectName() == node.name || context.form->findChild<QObject*>(node.name)))
+        if (context.form &&
+            (context.form->objectName() == node.name || context.form->findChild<QObject*>(node.name)))
             reader.Fail("name", "A component named " + node.name + " already exists");
         std::unique_ptr<QObject> component((*factory)(reader, context));
         if (!component)
@@ -57,8 +59,7 @@ void BuildLayoutChildren(const LayoutNode& root, const ComponentRegistry& regist
         const LeftWork collecting(context, &afterBuild);
         BuildNodes(root.children, registry, context);
     }
-    for (const auto& work : afterBuild)
-        work();
+    for (const auto& work : afterBuild) work();
 }
 
 QByteArray ReadLayoutResource(const QString& path) {

@@ -12,11 +12,11 @@ namespace {
 // does not. Values below a node's "properties" and "events" are handed on as
 // QJsonValue; only the members themselves keep their file order.
 struct OrderedValue {
-    QJsonValue scalar;                                 // strings, numbers, booleans, null
+    QJsonValue scalar;  // strings, numbers, booleans, null
     bool isObject = false;
     bool isArray = false;
-    QList<QPair<QString, OrderedValue>> members;       // objects, in file order
-    std::vector<OrderedValue> items;                   // arrays
+    QList<QPair<QString, OrderedValue>> members;  // objects, in file order
+    std::vector<OrderedValue> items;              // arrays
 };
 
 [[noreturn]] void Malformed(const QString& where, const QString& what) {
@@ -51,8 +51,8 @@ private:
     }
 
     void SkipSpace() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' ||
-                                       text_[pos_] == '\r'))
+        while (pos_ < text_.size() &&
+               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
             ++pos_;
     }
 
@@ -162,24 +162,41 @@ private:
                 break;
             const QChar e = text_[pos_++];
             switch (e.unicode()) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                bool ok = false;
-                const ushort code = text_.mid(pos_, 4).toUShort(&ok, 16);
-                if (!ok || text_.mid(pos_, 4).size() != 4)
-                    Fail("bad \\u escape");
-                pos_ += 4;
-                out += QChar(code);
-                break;
-            }
-            default: Fail("bad escape");
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'u': {
+                    bool ok = false;
+                    const ushort code = text_.mid(pos_, 4).toUShort(&ok, 16);
+                    if (!ok || text_.mid(pos_, 4).size() != 4)
+                        Fail("bad \\u escape");
+                    pos_ += 4;
+                    out += QChar(code);
+                    break;
+                }
+                default:
+                    Fail("bad escape");
             }
         }
         Fail("unterminated string");
@@ -189,9 +206,8 @@ private:
         const qsizetype start = pos_;
         if (pos_ < text_.size() && text_[pos_] == '-')
             ++pos_;
-        while (pos_ < text_.size() &&
-               (text_[pos_].isDigit() || text_[pos_] == '.' || text_[pos_] == 'e' || text_[pos_] == 'E' ||
-                text_[pos_] == '+' || text_[pos_] == '-'))
+        while (pos_ < text_.size() && (text_[pos_].isDigit() || text_[pos_] == '.' || text_[pos_] == 'e' ||
+                                       text_[pos_] == 'E' || text_[pos_] == '+' || text_[pos_] == '-'))
             ++pos_;
         bool ok = false;
         const double number = text_.mid(start, pos_ - start).toDouble(&ok);
@@ -210,14 +226,12 @@ private:
 QJsonValue ToJson(const OrderedValue& value) {
     if (value.isArray) {
         QJsonArray array;
-        for (const auto& item : value.items)
-            array.append(ToJson(item));
+        for (const auto& item : value.items) array.append(ToJson(item));
         return array;
     }
     if (value.isObject) {
         QJsonObject object;
-        for (const auto& member : value.members)
-            object.insert(member.first, ToJson(member.second));
+        for (const auto& member : value.members) object.insert(member.first, ToJson(member.second));
         return object;
     }
     return value.scalar;
@@ -240,7 +254,8 @@ LayoutNode ToNode(const OrderedValue& value) {
         node.name = name->scalar.toString();
     if (kind && kind->scalar.isString())
         node.kind = kind->scalar.toString();
-    const QString label = node.name.isEmpty() ? (node.kind.isEmpty() ? QString("Layout") : node.kind) : node.name;
+    const QString label =
+        node.name.isEmpty() ? (node.kind.isEmpty() ? QString("Layout") : node.kind) : node.name;
     if (node.kind.isEmpty())
         FailReading(label, "kind", "Component kind missing");
     if (node.name.isEmpty())
@@ -270,8 +285,7 @@ LayoutNode ToNode(const OrderedValue& value) {
         if (key == "children") {
             if (!part.isArray)
                 FailReading(label, key, kInvalidPropertyValue);
-            for (const auto& child : part.items)
-                node.children.push_back(ToNode(child));
+            for (const auto& child : part.items) node.children.push_back(ToNode(child));
             continue;
         }
         FailReading(label, key, kPropertyDoesNotExist);

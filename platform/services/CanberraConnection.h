@@ -35,7 +35,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Null when the system refuses the connection its thread.
-    static std::shared_ptr<CanberraConnection> Open(std::shared_ptr<SoundLock> lock, const ThreadLauncher& threads);
+    static std::shared_ptr<CanberraConnection> Open(std::shared_ptr<SoundLock> lock,
+                                                    const ThreadLauncher& threads);
     ~CanberraConnection();
     CanberraConnection(const CanberraConnection&) = delete;
     CanberraConnection& operator=(const CanberraConnection&) = delete;

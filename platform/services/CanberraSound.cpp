@@ -86,8 +86,8 @@ private:
     // while, and the memory its threads took is handed back to the system. A
     // connection that does not close counts as stuck.
     void CloseWhenIdle(std::unique_lock<std::mutex>& lock) {
-        if (!connection_ ||
-            s_.wake.wait_for(lock, s_.pacing.KeepConnection, [this] { return s_.stopping || s_.pending > 0; }))
+        if (!connection_ || s_.wake.wait_for(lock, s_.pacing.KeepConnection,
+                                             [this] { return s_.stopping || s_.pending > 0; }))
             return;
         const std::shared_ptr<CanberraConnection> closing = connection_;
         stuck_.push_back(closing);
@@ -229,13 +229,14 @@ private:
 
 }  // namespace
 
-CanberraSound::CanberraSound(std::function<void()> fallbackBell) : CanberraSound(std::move(fallbackBell), Pacing{}) {}
+CanberraSound::CanberraSound(std::function<void()> fallbackBell)
+    : CanberraSound(std::move(fallbackBell), Pacing{}) {}
 
 CanberraSound::CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads)
     : uiContext_(std::make_unique<QObject>()),
       state_(std::make_shared<State>(fallbackBell, pacing, std::move(threads))),
-      bellWithoutWorker_(std::make_unique<PacedBell>(std::move(fallbackBell), pacing.Gap + pacing.FallbackLength,
-                                                     pacing.MaxPending)) {
+      bellWithoutWorker_(std::make_unique<PacedBell>(std::move(fallbackBell),
+                                                     pacing.Gap + pacing.FallbackLength, pacing.MaxPending)) {
     state_->uiContext = uiContext_.get();
     WorkerRunning();
 }
@@ -266,7 +267,8 @@ CanberraSound::~CanberraSound() {
     state_->wake.notify_all();
     // A worker stuck in a server that does not answer is left behind rather
     // than hanging the end of the program; it touches only the shared state.
-    const bool exited = state_->wake.wait_for(lock, std::chrono::seconds(2), [this] { return state_->exited; });
+    const bool exited =
+        state_->wake.wait_for(lock, std::chrono::seconds(2), [this] { return state_->exited; });
     lock.unlock();
     if (exited)
         worker_->join();
@@ -287,4 +289,6 @@ void CanberraSound::MessageBeep(unsigned) {
     state_->wake.notify_all();
 }
 
-void CanberraSound::XBell() { QApplication::beep(); }
+void CanberraSound::XBell() {
+    QApplication::beep();
+}

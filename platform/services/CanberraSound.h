@@ -45,7 +45,8 @@ public:
 
     // fallbackBell runs on the creating thread's event loop; by default the X bell.
     explicit CanberraSound(std::function<void()> fallbackBell = XBell);
-    CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads = SystemThreads());
+    CanberraSound(std::function<void()> fallbackBell, Pacing pacing,
+                  ThreadLauncher threads = SystemThreads());
     ~CanberraSound() override;
     CanberraSound(const CanberraSound&) = delete;
     CanberraSound& operator=(const CanberraSound&) = delete;

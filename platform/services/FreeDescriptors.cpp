@@ -17,7 +17,6 @@ bool CanOpenDescriptors(int count) {
         }
         taken.push_back(fd);
     }
-    for (int fd : taken)
-        close(fd);
+    for (int fd : taken) close(fd);
     return enough;
 }

@@ -8,7 +8,8 @@ class IMessageBox;
 // help engine that reports through messages, which must outlive it; null when
 // messages is null or the engine cannot be made. The caller owns the engine and
 // deletes it while the module is still loaded.
-extern "C" __attribute__((visibility("default"))) IHelpEngine* wekkary_make_help_engine(IMessageBox* messages);
+extern "C" __attribute__((visibility("default"))) IHelpEngine* wekkary_make_help_engine(
+    IMessageBox* messages);
 
 using HelpEngineFactory = decltype(&wekkary_make_help_engine);
 

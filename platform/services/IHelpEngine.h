@@ -15,5 +15,6 @@ constexpr std::uint16_t HELP_PARTIALKEY = 0x0105;
 class IHelpEngine {
 public:
     virtual ~IHelpEngine() = default;
-    virtual bool WinHelp(QWidget* window, const char* fileName, std::uint16_t command, std::uintptr_t data) = 0;
+    virtual bool WinHelp(QWidget* window, const char* fileName, std::uint16_t command,
+                         std::uintptr_t data) = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ctime>
 #include <sys/types.h>
+#include <ctime>
 
 struct itimerspec;
 

@@ -44,7 +44,8 @@ ModuleHelpEngine::ModuleHelpEngine(IMessageBox& messages, QStringList folders)
 ModuleHelpEngine::~ModuleHelpEngine() = default;
 
 QStringList ModuleHelpEngine::DefaultFolders() {
-    return FoldersFrom(QCoreApplication::applicationDirPath(), QStringLiteral(WEKKARY_HELP_MODULE_RELATIVE_DIR));
+    return FoldersFrom(QCoreApplication::applicationDirPath(),
+                       QStringLiteral(WEKKARY_HELP_MODULE_RELATIVE_DIR));
 }
 
 QStringList ModuleHelpEngine::FoldersFrom(const QString& executableDir, const QString& installedRelativeDir) {
@@ -85,7 +86,8 @@ bool ModuleHelpEngine::Load(QWidget* requester) {
         }
     }
     if (path.isEmpty()) {
-        ReportNotLoaded(requester, QStringLiteral("%1 is in none of the folders %2").arg(name, folders_->join(QStringLiteral(", "))));
+        ReportNotLoaded(requester, QStringLiteral("%1 is in none of the folders %2")
+                                       .arg(name, folders_->join(QStringLiteral(", "))));
         return false;
     }
     // Loaded once and kept: the engine's classes and the Qt plug-ins it

@@ -2,9 +2,9 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,7 +20,9 @@ constexpr int kIdOk = 1;
 constexpr qsizetype kLongestUnbrokenRun = 40;
 constexpr QChar kZeroWidthSpace(0x200B);
 
-bool IsBreak(QChar c) { return c.isSpace() || c == kZeroWidthSpace; }
+bool IsBreak(QChar c) {
+    return c.isSpace() || c == kZeroWidthSpace;
+}
 
 }  // namespace
 

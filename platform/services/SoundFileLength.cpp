@@ -31,7 +31,8 @@ std::optional<std::chrono::milliseconds> Milliseconds(std::uint64_t units, std::
     return std::chrono::milliseconds((units * 1000 + perSecond - 1) / perSecond);
 }
 
-std::optional<std::chrono::milliseconds> OggLength(const std::vector<char>& head, const std::vector<char>& tail) {
+std::optional<std::chrono::milliseconds> OggLength(const std::vector<char>& head,
+                                                   const std::vector<char>& tail) {
     // The first packet, after the first page's header and segment table.
     if (head.size() < 27)
         return std::nullopt;

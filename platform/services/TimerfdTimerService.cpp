@@ -1,10 +1,10 @@
 #include "platform/services/TimerfdTimerService.h"
 
+#include <sys/timerfd.h>
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdint>
-#include <sys/timerfd.h>
 
 #include "platform/Errors.h"
 #include "platform/services/LinuxTimerfdSystem.h"
@@ -17,7 +17,10 @@ class TimerfdTimer : public ISystemTimer {
 public:
     TimerfdTimer(std::shared_ptr<ITimerfdSystem> system, int fd, std::uint16_t intervalMs,
                  std::function<void()> onTick)
-        : system_(std::move(system)), fd_(fd), intervalMs_(intervalMs), onTick_(std::move(onTick)),
+        : system_(std::move(system)),
+          fd_(fd),
+          intervalMs_(intervalMs),
+          onTick_(std::move(onTick)),
           notifier_(fd, QSocketNotifier::Read) {
         QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_, [this] { OnReadable(); });
     }
@@ -109,11 +112,13 @@ private:
 
 TimerfdTimerService::TimerfdTimerService() : system_(std::make_shared<LinuxTimerfdSystem>()) {}
 
-TimerfdTimerService::TimerfdTimerService(std::shared_ptr<ITimerfdSystem> system) : system_(std::move(system)) {}
+TimerfdTimerService::TimerfdTimerService(std::shared_ptr<ITimerfdSystem> system)
+    : system_(std::move(system)) {}
 
 TimerfdTimerService::~TimerfdTimerService() = default;
 
-std::unique_ptr<ISystemTimer> TimerfdTimerService::Create(std::uint16_t intervalMs, std::function<void()> onTick) {
+std::unique_ptr<ISystemTimer> TimerfdTimerService::Create(std::uint16_t intervalMs,
+                                                          std::function<void()> onTick) {
     const int fd = system_->Create(intervalMs == kSecond ? CLOCK_REALTIME : CLOCK_MONOTONIC);
     if (fd < 0)
         throw EOutOfResources("Not enough timers available");

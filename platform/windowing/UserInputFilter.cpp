@@ -14,7 +14,8 @@ UserInputFilter::~UserInputFilter() {
 
 bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
     // Each press reaches the filter once, for the window it is sent to.
-    if (watched->isWidgetType() && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+    if (watched->isWidgetType() &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
         pressed_();
     return QObject::eventFilter(watched, event);
 }

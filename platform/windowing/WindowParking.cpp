@@ -29,12 +29,12 @@ std::vector<std::pair<int, ShowCommand>> WindowParking::Unpark() {
 
 ShowCommand WindowParking::CommandFor(TWindowState state) {
     switch (state) {
-    case TWindowState::wsMinimized:
-        return ShowCommand::ShowMinNoActivate;
-    case TWindowState::wsMaximized:
-        return ShowCommand::ShowMaximized;
-    case TWindowState::wsNormal:
-        break;
+        case TWindowState::wsMinimized:
+            return ShowCommand::ShowMinNoActivate;
+        case TWindowState::wsMaximized:
+            return ShowCommand::ShowMaximized;
+        case TWindowState::wsNormal:
+            break;
     }
     return ShowCommand::ShowNoActivate;
 }

@@ -4,7 +4,9 @@
 
 #include "platform/windowing/X11WindowReport.h"
 
-X11ActivationFilter::X11ActivationFilter() { QCoreApplication::instance()->installNativeEventFilter(this); }
+X11ActivationFilter::X11ActivationFilter() {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
 
 X11ActivationFilter::~X11ActivationFilter() {
     if (QCoreApplication::instance())

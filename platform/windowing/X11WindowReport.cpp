@@ -2,9 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -27,7 +27,8 @@ struct Atoms {
 };
 
 xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)), name);
+    const auto cookie =
+        xcb_intern_atom(c, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)), name);
     Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -46,8 +47,8 @@ const Atoms& AtomsFor(xcb_connection_t* c) {
     return atoms;
 }
 
-Reply<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type,
-                                         uint32_t longs) {
+Reply<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name,
+                                         xcb_atom_t type, uint32_t longs) {
     return Reply<xcb_get_property_reply_t>(
         xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, longs), nullptr));
 }
@@ -57,14 +58,14 @@ SystemWindowReport::WmState WmStateFrom(xcb_get_property_reply_t* reply) {
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) < 4)
         return WmState::None;
     switch (*static_cast<const uint32_t*>(xcb_get_property_value(reply))) {
-    case 0:
-        return WmState::Withdrawn;
-    case 1:
-        return WmState::Normal;
-    case 3:
-        return WmState::Iconic;
-    default:
-        return WmState::None;
+        case 0:
+            return WmState::Withdrawn;
+        case 1:
+            return WmState::Normal;
+        case 3:
+            return WmState::Iconic;
+        default:
+            return WmState::None;
     }
 }
 

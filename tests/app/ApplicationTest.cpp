@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "core/base/Exception.h"
 #include "app/Guard.h"
+#include "core/base/Exception.h"
 #include "tests/support/TestServices.h"
 
 namespace {

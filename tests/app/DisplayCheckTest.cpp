@@ -42,8 +42,8 @@ public:
     }
 
 private:
-    static constexpr const char* Names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
-                                            "QT_PLUGIN_PATH"};
+    static constexpr const char* Names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+                                            "XDG_RUNTIME_DIR", "QT_PLUGIN_PATH"};
     std::map<std::string, std::string> saved_;
 };
 
@@ -79,27 +79,42 @@ TEST(DisplayCheck, ChoiceWithoutAReachableDisplay) {
     };
     const std::string runtimeDir = runtime.path().toStdString();
     std::vector<Row> rows = {
-        {"a platform without a display server is obeyed", {{"QT_QPA_PLATFORM", "offscreen"}}, "", "offscreen"},
+        {"a platform without a display server is obeyed",
+         {{"QT_QPA_PLATFORM", "offscreen"}},
+         "",
+         "offscreen"},
         {"nothing at all", {}, "DISPLAY is not set", "<unset>"},
-        {"xcb named without a display", {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "w"}},
-         "DISPLAY is not set", "xcb"},
-        {"an X display nobody serves", {{"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", "w"}},
-         "cannot open the display :987", "<unset>"},
-        {"a list is tried in order: the first that can run", {{"QT_QPA_PLATFORM", "xcb;offscreen"}},
-         "", "xcb;offscreen"},
-        {"a list none of which can run reports the first", {{"QT_QPA_PLATFORM", "xcb;;xcb"}, {"DISPLAY", ":987"}},
-         "cannot open the display :987", "xcb;;xcb"},
+        {"xcb named without a display",
+         {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "w"}},
+         "DISPLAY is not set",
+         "xcb"},
+        {"an X display nobody serves",
+         {{"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", "w"}},
+         "cannot open the display :987",
+         "<unset>"},
+        {"a list is tried in order: the first that can run",
+         {{"QT_QPA_PLATFORM", "xcb;offscreen"}},
+         "",
+         "xcb;offscreen"},
+        {"a list none of which can run reports the first",
+         {{"QT_QPA_PLATFORM", "xcb;;xcb"}, {"DISPLAY", ":987"}},
+         "cannot open the display :987",
+         "xcb;;xcb"},
         {"only Wayland, the plugin there, nobody serving the socket",
          {{"WAYLAND_DISPLAY", "nobody"}, {"XDG_RUNTIME_DIR", runtimeDir}, {"QT_PLUGIN_PATH", plugin.Path()}},
-         "cannot open the Wayland display nobody", "<unset>"},
+         "cannot open the Wayland display nobody",
+         "<unset>"},
     };
     if (!realPlugin) {
-        rows.push_back({"only Wayland, no plugin", {{"WAYLAND_DISPLAY", "w"}},
+        rows.push_back({"only Wayland, no plugin",
+                        {{"WAYLAND_DISPLAY", "w"}},
                         "Qt's Wayland plugin is not installed (install the qt6-wayland package, or start the "
                         "program with an X display)",
                         "<unset>"});
-        rows.push_back({"wayland named, no plugin", {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}},
-                        "QT_QPA_PLATFORM names Wayland but Qt's Wayland plugin is not installed", "wayland"});
+        rows.push_back({"wayland named, no plugin",
+                        {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}},
+                        "QT_QPA_PLATFORM names Wayland but Qt's Wayland plugin is not installed",
+                        "wayland"});
     }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);

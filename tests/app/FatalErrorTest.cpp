@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errors.h"
 #include "app/FatalError.h"
+#include "platform/Errors.h"
 #include "tests/support/doubles/RecordingMessageBox.h"
 
 namespace {
@@ -26,8 +26,8 @@ TEST(FatalErrorTest, BoxText) {
          "Exception EOutOfMemory in\nmodule wekkary at 0000:0010.\nOut of memory.\n"},
         {"an empty message gets no full stop", "Exception", "wekkary", 0, "",
          "Exception Exception in\nmodule wekkary at 0000:0000.\n\n"},
-        {"the class name is cut to 31 characters", std::string(40, 'C'), "a.out", 0xFFFF,
-         "x", "Exception " + std::string(31, 'C') + " in\nmodule a.out at 0000:FFFF.\nx.\n"},
+        {"the class name is cut to 31 characters", std::string(40, 'C'), "a.out", 0xFFFF, "x",
+         "Exception " + std::string(31, 'C') + " in\nmodule a.out at 0000:FFFF.\nx.\n"},
         {"only the low 32 bits of the offset", "E", "m", static_cast<std::uintptr_t>(0x1234ABCD9876ULL), "m",
          "Exception E in\nmodule m at ABCD:9876.\nm.\n"},
     };
@@ -35,7 +35,9 @@ TEST(FatalErrorTest, BoxText) {
         EXPECT_EQ(FatalErrorText(c.className, c.module, c.offset, c.message), c.expected) << c.why;
 }
 
-[[gnu::noinline]] void RaiseReadError() { throw EReadError("Error reading Form1.Left: Invalid property value"); }
+[[gnu::noinline]] void RaiseReadError() {
+    throw EReadError("Error reading Form1.Left: Invalid property value");
+}
 
 TEST(FatalErrorTest, AddressIsTheRaiseSiteAsAnOffsetInTheExecutable) {
     const void* address = nullptr;
@@ -73,7 +75,8 @@ TEST(FatalErrorTest, ShownSystemModalWithoutOwner) {
         FatalErrorText("EOutOfResources", "test_app_FatalErrorTest", OffsetInModule(error.Address()),
                        "Not enough timers available"));
     EXPECT_EQ(box.calls[0].text, expected);
-    EXPECT_TRUE(box.calls[0].text.startsWith("Exception EOutOfResources in\nmodule test_app_FatalErrorTest at "));
+    EXPECT_TRUE(
+        box.calls[0].text.startsWith("Exception EOutOfResources in\nmodule test_app_FatalErrorTest at "));
 }
 
 }  // namespace

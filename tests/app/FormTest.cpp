@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 #include <memory>
 
 #include "app/Application.h"
-#include "platform/windowing/Centring.h"
-#include "core/base/Exception.h"
 #include "app/Form.h"
+#include "core/base/Exception.h"
 #include "platform/components/RegisterStandardComponents.h"
+#include "platform/windowing/Centring.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/WaitFor.h"
 
@@ -67,8 +67,8 @@ TEST(FormTest, ACentredWindowIsCentredAtItsFirstShowingOnly) {
     EXPECT_EQ(w.main->pos(), QPoint(200, 99)) << "a designed window keeps its place";
     const QRect screen = w.first->screen()->geometry();
     w.first->Show();
-    const ScreenPoint centre = CentredOrigin(screen.width(), screen.height(), w.first->frameGeometry().width(),
-                                             w.first->frameGeometry().height());
+    const ScreenPoint centre = CentredOrigin(
+        screen.width(), screen.height(), w.first->frameGeometry().width(), w.first->frameGeometry().height());
     EXPECT_EQ(w.first->frameGeometry().topLeft(), QPoint(centre.x, centre.y));
     EXPECT_EQ(w.first->Position(), TPosition::poDesigned);
 
@@ -230,7 +230,8 @@ TEST(FormTest, ShowingAWindowTheSystemMinimisedRestoresIt) {
         const char* why;
         bool visibleWhenShown;
     };
-    for (const Row& row : {Row{"shown while still an icon", true}, Row{"hidden as an icon, then shown", false}}) {
+    for (const Row& row :
+         {Row{"shown while still an icon", true}, Row{"hidden as an icon, then shown", false}}) {
         Windows w;
         w.main->Show();
         w.first->Show();

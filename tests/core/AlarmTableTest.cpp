@@ -16,17 +16,14 @@ TEST_F(AlarmTableTest, SlotsStartEmptyAndKeepTheirOwnTexts) {
         EXPECT_EQ(ReadAlarmSlot(k), "") << "slot " << k;
         EXPECT_EQ(AlarmMatch(k), 0) << "slot " << k;
     }
-    for (int k = 1; k <= AlarmSlotCount; ++k)
-        SetAlarmSlot(k, std::to_string(k) + ":00:00 am");
+    for (int k = 1; k <= AlarmSlotCount; ++k) SetAlarmSlot(k, std::to_string(k) + ":00:00 am");
     ClearAlarmSlot(3);
     SetAlarmSlot(5, " anything at all ");
     const char* expected[] = {"1:00:00 am", "2:00:00 am", "", "4:00:00 am", " anything at all "};
-    for (int k = 1; k <= AlarmSlotCount; ++k)
-        EXPECT_EQ(ReadAlarmSlot(k), expected[k - 1]) << "slot " << k;
+    for (int k = 1; k <= AlarmSlotCount; ++k) EXPECT_EQ(ReadAlarmSlot(k), expected[k - 1]) << "slot " << k;
 
     ClearAllAlarmSlots();
-    for (int k = 1; k <= AlarmSlotCount; ++k)
-        EXPECT_EQ(ReadAlarmSlot(k), "") << "slot " << k;
+    for (int k = 1; k <= AlarmSlotCount; ++k) EXPECT_EQ(ReadAlarmSlot(k), "") << "slot " << k;
 }
 
 TEST_F(AlarmTableTest, LongTextsAreCutTo255BytesOnACharacterBoundary) {
@@ -51,14 +48,11 @@ TEST_F(AlarmTableTest, LongTextsAreCutTo255BytesOnACharacterBoundary) {
 }
 
 TEST_F(AlarmTableTest, ResultsArePairedWithTheirSlotByNumber) {
-    for (int k = 1; k <= AlarmSlotCount; ++k)
-        SetAlarmMatch(k, static_cast<std::int16_t>(-k * 100));
-    for (int k = 1; k <= AlarmSlotCount; ++k)
-        EXPECT_EQ(AlarmMatch(k), -k * 100) << "slot " << k;
+    for (int k = 1; k <= AlarmSlotCount; ++k) SetAlarmMatch(k, static_cast<std::int16_t>(-k * 100));
+    for (int k = 1; k <= AlarmSlotCount; ++k) EXPECT_EQ(AlarmMatch(k), -k * 100) << "slot " << k;
     ClearAllAlarmSlots();  // the results are the check's, not the dialog's
     EXPECT_EQ(AlarmMatch(4), -400);
-    for (int k = 1; k <= AlarmSlotCount; ++k)
-        SetAlarmMatch(k, 0);
+    for (int k = 1; k <= AlarmSlotCount; ++k) SetAlarmMatch(k, 0);
 }
 
 }  // namespace

@@ -479,8 +479,9 @@ TEST(TimeTextSettings, WholeDesignatorsAreKeptWithinTheTextLimit) {
     for (int i = 0; i < 127; ++i) {
         umlauts127 += "\xC3\xA4";
     }
-    const std::string devanagari = "\xE0\xA4\xAA\xE0\xA5\x82\xE0\xA4\xB0\xE0\xA5\x8D\xE0\xA4\xB5"
-                                   "\xE0\xA4\xBE\xE0\xA4\xB9\xE0\xA5\x8D\xE0\xA4\xA8";
+    const std::string devanagari =
+        "\xE0\xA4\xAA\xE0\xA5\x82\xE0\xA4\xB0\xE0\xA5\x8D\xE0\xA4\xB5"
+        "\xE0\xA4\xBE\xE0\xA4\xB9\xE0\xA5\x8D\xE0\xA4\xA8";
     const std::vector<Row> rows = {
         {"a 9-letter word is not cut", "galabnimo", "galabnimo"},
         {"9 code points of one word stay whole", devanagari, devanagari},

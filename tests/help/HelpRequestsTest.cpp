@@ -5,8 +5,8 @@
 #include <string>
 
 #include "help/HelpRequests.h"
-#include "tests/help/HelpTestApp.h"
 #include "platform/components/TMenuItem.h"
+#include "tests/help/HelpTestApp.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's count of the bytes in use on the heap.

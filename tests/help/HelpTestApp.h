@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "app/Application.h"
-#include "platform/layout/ComponentRegistry.h"
 #include "app/Form.h"
 #include "help/HelpRequests.h"
 #include "help/InstalledHelp.h"
-#include "tests/support/TestServices.h"
 #include "platform/components/RegisterStandardComponents.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WaitFor.h"
 
 // An edit field that remembers the keys that reached its own key handling.
@@ -86,7 +86,9 @@ public:
     }
 
     // The requests of the help installed on the application.
-    const HelpRequests& Requests() const { return static_cast<const InstalledHelp&>(*app->Help()).Requests(); }
+    const HelpRequests& Requests() const {
+        return static_cast<const InstalledHelp&>(*app->Help()).Requests();
+    }
 
     TestServices services;
     RecordingHelpEngine& help = services.help;

@@ -6,16 +6,16 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/Errors.h"
 #include "platform/accessibility/AccessibleFactory.h"
 #include "platform/accessibility/ButtonAccessible.h"
-#include "tests/support/ComponentHost.h"
 #include "platform/accessibility/EditAccessible.h"
-#include "platform/Errors.h"
-#include "tests/support/doubles/FakeTimerService.h"
-#include "tests/support/FormLoading.h"
-#include "tests/support/WaitFor.h"
 #include "platform/components/TButton.h"
 #include "platform/components/TEdit.h"
+#include "tests/support/ComponentHost.h"
+#include "tests/support/FormLoading.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/doubles/FakeTimerService.h"
 
 namespace {
 

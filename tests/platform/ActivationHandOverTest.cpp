@@ -10,8 +10,7 @@ constexpr int kDialog = 3;
 
 WindowOrder Order(std::initializer_list<int> backToFront) {
     WindowOrder order;
-    for (int id : backToFront)
-        order.Activated(id);
+    for (int id : backToFront) order.Activated(id);
     return order;
 }
 
@@ -25,9 +24,11 @@ TEST(ActivationHandOverTest, TheWindowManagersActivationJustBeforeTheIconifyIsUn
         bool handOver;
     };
     const Row rows[] = {
-        {"xfwm4: the About box activated as the clock window goes", Order({kAbout, kClock}), kAbout, 1000, 1001, true},
+        {"xfwm4: the About box activated as the clock window goes", Order({kAbout, kClock}), kAbout, 1000,
+         1001, true},
         {"the same, reported late on a loaded machine", Order({kAbout, kClock}), kAbout, 1000, 1250, true},
-        {"the user activated the About box a while before", Order({kAbout, kClock}), kAbout, 1000, 1251, false},
+        {"the user activated the About box a while before", Order({kAbout, kClock}), kAbout, 1000, 1251,
+         false},
         {"the clock window was not the active one", Order({kClock, kDialog}), kAbout, 1000, 1001, false},
         {"the clock window itself was activated last", Order({kClock, kAbout}), kClock, 1000, 1001, false},
         {"no window had been active", WindowOrder{}, kAbout, 1000, 1001, false},

@@ -86,18 +86,16 @@ class Child {
 public:
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& output) {
         std::vector<std::string> environment = env;
-        for (char** e = environ; *e; ++e)
-            environment.emplace_back(*e);
+        for (char** e = environ; *e; ++e) environment.emplace_back(*e);
         std::vector<char*> args, envp;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        for (const std::string& e : environment)
-            envp.push_back(const_cast<char*>(e.c_str()));
+        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
             pid_ = -1;
@@ -141,8 +139,7 @@ bool playedInThisProcess = false;
 // A PulseAudio server of our own with one null sink, in its own directories.
 class PulseServer {
 public:
-    explicit PulseServer(const TempDir& dir)
-        : runtime_(dir.Path() / "runtime"), home_(dir.Path() / "home") {
+    explicit PulseServer(const TempDir& dir) : runtime_(dir.Path() / "runtime"), home_(dir.Path() / "home") {
         fs::create_directories(runtime_);
         fs::create_directories(home_);
         fs::permissions(runtime_, fs::perms::owner_all);
@@ -163,9 +160,9 @@ public:
                                                  "--disallow-exit", "--use-pid-file=no",
                                                  "--load=module-native-protocol-unix", module},
                         Env(), runtime_ / "server.log");
-        const bool listening = server_->Running() && WaitFor([this] {
-            return fs::exists(runtime_ / "pulse" / "native");
-        }, milliseconds(10000));
+        const bool listening =
+            server_->Running() &&
+            WaitFor([this] { return fs::exists(runtime_ / "pulse" / "native"); }, milliseconds(10000));
         return listening && (sink == Sink::Null || FillPipe());
     }
     pid_t Pid() const { return server_ ? server_->Pid() : -1; }
@@ -183,13 +180,16 @@ public:
     // Records the null sink's monitor as 16-bit stereo at 44.1 kHz.
     bool StartRecording() {
         recording_ = runtime_ / "monitor.raw";
-        recorder_.emplace(std::vector<std::string>{"parec", "--device=nullsink.monitor", "--raw", "--format=s16le",
-                                                   "--rate=44100", "--channels=2", "--latency-msec=10"},
-                          Env(), recording_);
-        return recorder_->Running() && WaitFor([this] {
-                   std::error_code ec;
-                   return fs::file_size(recording_, ec) > 4410 && !ec;
-               }, milliseconds(10000));
+        recorder_.emplace(
+            std::vector<std::string>{"parec", "--device=nullsink.monitor", "--raw", "--format=s16le",
+                                     "--rate=44100", "--channels=2", "--latency-msec=10"},
+            Env(), recording_);
+        return recorder_->Running() && WaitFor(
+                                           [this] {
+                                               std::error_code ec;
+                                               return fs::file_size(recording_, ec) > 4410 && !ec;
+                                           },
+                                           milliseconds(10000));
     }
     std::vector<std::int16_t> Recording() const {
         std::ifstream in(recording_, std::ios::binary);
@@ -209,11 +209,14 @@ public:
         events_ = runtime_ / "events.txt";
         subscriber_.emplace(std::vector<std::string>{"pactl", "subscribe"}, Env(), events_);
         // It listens once it reports another client coming and going.
-        return subscriber_->Running() && WaitFor([this] {
-                   Child({"pactl", "info"}, Env(), runtime_ / "pactl.log").Succeeded();
-                   std::error_code ec;
-                   return fs::file_size(events_, ec) > 0 && !ec;
-               }, milliseconds(10000), milliseconds(200));
+        return subscriber_->Running() &&
+               WaitFor(
+                   [this] {
+                       Child({"pactl", "info"}, Env(), runtime_ / "pactl.log").Succeeded();
+                       std::error_code ec;
+                       return fs::file_size(events_, ec) > 0 && !ec;
+                   },
+                   milliseconds(10000), milliseconds(200));
     }
     // How many plays the server has been given so far (a new sink input each).
     std::size_t Plays() const {
@@ -249,7 +252,8 @@ public:
 
 private:
     std::vector<std::string> Env() const {
-        return {"XDG_RUNTIME_DIR=" + runtime_.string(), "HOME=" + home_.string(), "PULSE_SERVER=" + Address()};
+        return {"XDG_RUNTIME_DIR=" + runtime_.string(), "HOME=" + home_.string(),
+                "PULSE_SERVER=" + Address()};
     }
     fs::path Pipe() const { return runtime_ / "sink.pipe"; }
     // Fills the stalled sink's pipe with silence: a beep is shorter than a
@@ -319,8 +323,7 @@ struct FallbackRecord {
     std::size_t Count() const { return times.size(); }
     milliseconds::rep ShortestInterval() const {
         Clock::duration shortest = std::chrono::hours(1);
-        for (std::size_t i = 1; i < times.size(); ++i)
-            shortest = std::min(shortest, times[i] - times[i - 1]);
+        for (std::size_t i = 1; i < times.size(); ++i) shortest = std::min(shortest, times[i] - times[i - 1]);
         return std::chrono::duration_cast<milliseconds>(shortest).count();
     }
 };
@@ -350,8 +353,7 @@ TEST(CanberraSoundTest, OneHundredRequestsAreHeardAsOneHundredBeeps) {
     EXPECT_EQ(fallback.Count(), 0u);
     // Each beep starts after the previous one (about 140 ms) and a pause.
     std::size_t shortest = SIZE_MAX;
-    for (std::size_t i = 1; i < onsets.size(); ++i)
-        shortest = std::min(shortest, onsets[i] - onsets[i - 1]);
+    for (std::size_t i = 1; i < onsets.size(); ++i) shortest = std::min(shortest, onsets[i] - onsets[i - 1]);
     EXPECT_GE(shortest, static_cast<std::size_t>(200 * FramesPerMs));
 }
 
@@ -380,7 +382,9 @@ void ExpectPacedFallback(bool startServer) {
     EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
 }
 
-TEST(CanberraSoundTest, WithoutASoundServerTheFallbackBellSounds) { ExpectPacedFallback(false); }
+TEST(CanberraSoundTest, WithoutASoundServerTheFallbackBellSounds) {
+    ExpectPacedFallback(false);
+}
 
 TEST(CanberraSoundTest, TriesLibcanberraAgainAtTheNextRing) {
     TempDir dir;
@@ -596,18 +600,20 @@ TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
     const auto start = Clock::now();
     std::vector<Clock::time_point> plays;
     Request(sound, 20);
-    WaitFor([&] {
-        while (plays.size() < server.Plays())
-            plays.push_back(Clock::now());
-        return plays.size() >= 20;
-    }, milliseconds(30000), milliseconds(10));
+    WaitFor(
+        [&] {
+            while (plays.size() < server.Plays()) plays.push_back(Clock::now());
+            return plays.size() >= 20;
+        },
+        milliseconds(30000), milliseconds(10));
     ASSERT_EQ(plays.size(), 20u);
     const double seconds = std::chrono::duration<double>(plays.back() - start).count();
     // About 4.6 s; waiting for each report took about 40 s.
     EXPECT_LT(seconds, 9.0) << "20 plays took " << seconds << " s";
     milliseconds::rep shortest = 1000000;
     for (std::size_t i = 1; i < plays.size(); ++i)
-        shortest = std::min(shortest, std::chrono::duration_cast<milliseconds>(plays[i] - plays[i - 1]).count());
+        shortest =
+            std::min(shortest, std::chrono::duration_cast<milliseconds>(plays[i] - plays[i - 1]).count());
     EXPECT_GE(shortest, 180) << "two plays closer than the sound and its pause";
     QTest::qWait(3000);
     EXPECT_EQ(server.Plays(), 20u);

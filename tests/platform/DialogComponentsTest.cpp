@@ -6,16 +6,16 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/layout/ComponentRegistry.h"
 #include "platform/Errors.h"
-#include "platform/layout/LayoutLoader.h"
-#include "platform/layout/LayoutNode.h"
 #include "platform/components/RegisterStandardComponents.h"
-#include "tests/support/WaitFor.h"
 #include "platform/components/TBevel.h"
 #include "platform/components/TBitBtn.h"
 #include "platform/components/TButton.h"
 #include "platform/components/TEdit.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/layout/LayoutNode.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <functional>
 #include <memory>
 
-#include "platform/layout/ComponentRegistry.h"
-#include "platform/windowing/DialogKeyFilter.h"
-#include "platform/windowing/FocusMemoryFilter.h"
-#include "platform/layout/LayoutLoader.h"
-#include "platform/layout/LayoutNode.h"
 #include "platform/components/RegisterStandardComponents.h"
-#include "tests/support/WaitFor.h"
 #include "platform/components/TBitBtn.h"
 #include "platform/components/TButton.h"
 #include "platform/components/TEdit.h"
+#include "platform/layout/ComponentRegistry.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/layout/LayoutNode.h"
+#include "platform/windowing/DialogKeyFilter.h"
+#include "platform/windowing/FocusMemoryFilter.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -249,8 +249,7 @@ TEST(FocusMemoryFilter, FirstShowingFocusesActiveControlThenTheLastFocusedOne) {
         std::function<void()> back;
     };
     const Step steps[] = {
-        {"another_window_activated", [&] { Activate(other); },
-         [&] { Activate(*d.window); }},
+        {"another_window_activated", [&] { Activate(other); }, [&] { Activate(*d.window); }},
         // Hiding hands the activation on to another window, as the form's hide does.
         {"hidden_and_shown",
          [&] {

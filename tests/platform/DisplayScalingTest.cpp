@@ -11,7 +11,8 @@ namespace {
 class ScaleEnvironment {
 public:
     ScaleEnvironment(const char* factor, const char* screenFactors)
-        : factor_(qgetenv("QT_SCALE_FACTOR")), screens_(qgetenv("QT_SCREEN_SCALE_FACTORS")),
+        : factor_(qgetenv("QT_SCALE_FACTOR")),
+          screens_(qgetenv("QT_SCREEN_SCALE_FACTORS")),
           highDpi_(qgetenv("QT_ENABLE_HIGHDPI_SCALING")) {
         Set("QT_SCALE_FACTOR", factor);
         Set("QT_SCREEN_SCALE_FACTORS", screenFactors);

@@ -32,11 +32,14 @@ TEST(HelpWindow, ScalesWithTheDpiAndUsesTheProgramsSansFace) {
         HelpWindow window(engine, c.dpi);
         EXPECT_EQ(window.size(), c.size) << c.name;
         EXPECT_EQ(window.font().pixelSize(), c.pixelSize) << c.name;
-        const QWidget* parts[] = {&window, window.Tabs().tabBar(), &window.ContentsView(), &window.TopicView()};
+        const QWidget* parts[] = {&window, window.Tabs().tabBar(), &window.ContentsView(),
+                                  &window.TopicView()};
         for (const QWidget* part : parts) {
-            EXPECT_EQ(QFontInfo(part->font()).family(), "Liberation Sans") << c.name << " " << part->metaObject()->className();
+            EXPECT_EQ(QFontInfo(part->font()).family(), "Liberation Sans")
+                << c.name << " " << part->metaObject()->className();
             EXPECT_FALSE(QFontInfo(part->font()).fixedPitch()) << c.name;
-            EXPECT_EQ(part->font().pixelSize(), c.pixelSize) << c.name << " " << part->metaObject()->className();
+            EXPECT_EQ(part->font().pixelSize(), c.pixelSize)
+                << c.name << " " << part->metaObject()->className();
         }
     }
 }

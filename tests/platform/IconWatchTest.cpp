@@ -26,15 +26,15 @@ TEST(IconWatchTest, ARestoreCountsOnlyAfterTheWindowManagerShowedTheIcon) {
          {S::Shown, S::Shown, S::Minimised, S::Shown},
          {A::RequestIconify, A::None, A::None, A::Restore}},
         {"not yet mapped: nothing", {S::Withdrawn, S::Minimised, S::Shown}, {A::None, A::None, A::Restore}},
-        {"a withdrawal by the window manager is no restore", {S::Minimised, S::Withdrawn, S::Shown},
+        {"a withdrawal by the window manager is no restore",
+         {S::Minimised, S::Withdrawn, S::Shown},
          {A::None, A::None, A::Restore}},
     };
     for (const Row& row : rows) {
         IconWatch watch;
         watch.Mapped();
         std::vector<A> got;
-        for (S report : row.reports)
-            got.push_back(watch.Observe(report));
+        for (S report : row.reports) got.push_back(watch.Observe(report));
         EXPECT_EQ(got, row.expected) << row.why;
     }
 }

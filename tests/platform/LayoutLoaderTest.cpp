@@ -1,16 +1,16 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <gtest/gtest.h>
 
 #include "platform/Errors.h"
-#include "tests/support/doubles/FakeTimerService.h"
-#include "tests/support/FormLoading.h"
-#include "platform/layout/LayoutLoader.h"
 #include "platform/components/TLabel.h"
 #include "platform/components/TMainMenu.h"
 #include "platform/components/TMenuItem.h"
 #include "platform/components/TTimer.h"
+#include "platform/layout/LayoutLoader.h"
+#include "tests/support/FormLoading.h"
+#include "tests/support/doubles/FakeTimerService.h"
 
 namespace {
 
@@ -35,8 +35,10 @@ TEST(LayoutLoader, WrongPropertiesRaiseReadErrorsNamingComponentAndProperty) {
          "Error reading Label1.Colour: Property does not exist"},
         {"unknown property of the form", R"("HelpContext": 1)", R"("HelpContext": 1, "Colour": "clRed")",
          "Error reading Form1.Colour: Property does not exist"},
-        {"number given as text", R"("Left": 32)", R"("Left": "32")", "Error reading Label1.Left: Invalid property value"},
-        {"fraction for an integer", R"("Top": 8,)", R"("Top": 8.5,)", "Error reading Label1.Top: Invalid property value"},
+        {"number given as text", R"("Left": 32)", R"("Left": "32")",
+         "Error reading Label1.Left: Invalid property value"},
+        {"fraction for an integer", R"("Top": 8,)", R"("Top": 8.5,)",
+         "Error reading Label1.Top: Invalid property value"},
         {"number for a boolean", R"("AutoSize": true)", R"("AutoSize": 1)",
          "Error reading Label1.AutoSize: Invalid property value"},
         {"unknown enumeration value", R"("taCenter")", R"("taMiddle")",
@@ -45,13 +47,16 @@ TEST(LayoutLoader, WrongPropertiesRaiseReadErrorsNamingComponentAndProperty) {
          "Error reading Form1.BorderIcons: Invalid property value"},
         {"unknown colour", R"("Color": "clBtnFace", "Alignment")", R"("Color": "clPink", "Alignment")",
          "Error reading Label1.Color: Invalid property value"},
-        {"unknown font style", R"(["fsBold"])", R"(["fsWide"])", "Error reading Label1.Font.Style: Invalid property value"},
-        {"unknown font part", R"("Height": -29,)", R"("Size": 22,)", "Error reading Label1.Font.Size: Property does not exist"},
+        {"unknown font style", R"(["fsBold"])", R"(["fsWide"])",
+         "Error reading Label1.Font.Style: Invalid property value"},
+        {"unknown font part", R"("Height": -29,)", R"("Size": 22,)",
+         "Error reading Label1.Font.Size: Property does not exist"},
         {"font height of the wrong type", R"("Height": -29,)", R"("Height": "-29",)",
          "Error reading Label1.Font.Height: Invalid property value"},
         {"menu naming no component", R"("Menu": "MainMenu1")", R"("Menu": "MainMenu9")",
          "Error reading Form1.Menu: Component MainMenu9 not found"},
-        {"active control naming no component", R"("HelpContext": 1)", R"("HelpContext": 1, "ActiveControl": "Edit1")",
+        {"active control naming no component", R"("HelpContext": 1)",
+         R"("HelpContext": 1, "ActiveControl": "Edit1")",
          "Error reading Form1.ActiveControl: Component Edit1 not found"},
         {"negative help context", R"("HelpContext": 1)", R"("HelpContext": -1)",
          "Error reading Form1.HelpContext: Invalid property value"},
@@ -100,7 +105,8 @@ TEST(LayoutLoader, ATimerWithAnUnknownPropertyIsReportedForItAndAsksForNoTimer) 
         const QByteArray from = R"("Interval": 1000 })";
         ASSERT_TRUE(text.contains(from));
         text.replace(from, R"("Interval": 1000, "Colour": "clRed" })");
-        EXPECT_EQ(LoadError(text, timers, handlers.registry), "Error reading Timer1.Colour: Property does not exist")
+        EXPECT_EQ(LoadError(text, timers, handlers.registry),
+                  "Error reading Timer1.Colour: Property does not exist")
             << "refused " << refused;
         EXPECT_TRUE(timers.Calls().empty()) << "refused " << refused;
     }
@@ -119,8 +125,10 @@ TEST(LayoutLoader, MalformedTextIsReadErrorWithPlace) {
          "Error reading Layout.Text: Invalid layout text (line 1, column 17: control character in a string)"},
         {"text after the end", R"({"kind": "TForm1", "name": "Form1"} x)",
          "Error reading Layout.Text: Invalid layout text (line 1, column 37: text after the end)"},
-        {"empty text", "", "Error reading Layout.Text: Invalid layout text (line 1, column 1: unexpected end of text)"},
-        {"not an object", "[1]", "Error reading Layout.Text: Invalid layout text (component: object expected)"},
+        {"empty text", "",
+         "Error reading Layout.Text: Invalid layout text (line 1, column 1: unexpected end of text)"},
+        {"not an object", "[1]",
+         "Error reading Layout.Text: Invalid layout text (component: object expected)"},
         {"duplicate member", R"({"kind": "TForm1", "kind": "TForm2"})",
          "Error reading Layout.Text: Invalid layout text (line 1, column 20: duplicate member \"kind\")"},
         {"no kind", R"({"name": "Form1"})", "Error reading Form1.kind: Component kind missing"},
@@ -221,8 +229,7 @@ TEST(LayoutLoader, ActiveControlIsResolvedAfterTheControlsAreBuiltAndTakesTheFoc
     EXPECT_EQ(form->ActiveControl(), &edit);
     form->show();
     QApplication::setActiveWindow(form.get());
-    for (int i = 0; i < 20 && QApplication::focusWidget() != &edit; ++i)
-        QApplication::processEvents();
+    for (int i = 0; i < 20 && QApplication::focusWidget() != &edit; ++i) QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), &edit);
 }
 

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -5,13 +6,12 @@
 #include <QProcess>
 #include <climits>
 #include <cmath>
-#include <gtest/gtest.h>
 
 #include "platform/DisplayScaling.h"
-#include "tests/support/doubles/FakeTimerService.h"
-#include "tests/support/FormLoading.h"
 #include "platform/Fonts.h"
 #include "platform/components/TLabel.h"
+#include "tests/support/FormLoading.h"
+#include "tests/support/doubles/FakeTimerService.h"
 
 namespace {
 
@@ -147,7 +147,9 @@ TEST(LayoutScaling, DialogInSansSerifIsUnchangedAtReferenceAndHalfAgainAt144) {
 // Run by itself with QT_FONT_DPI and Qt's scaling turned off, it checks that the
 // screen reports that dpi and that one layout pixel stays one device pixel.
 TEST(DisplayScaling, ScreenDpiIsTheLogicalDpiWithoutQtScaling) {
-    const int expected = qEnvironmentVariableIsSet("WEKKARY_EXPECT_DPI") ? qEnvironmentVariableIntValue("WEKKARY_EXPECT_DPI") : 96;
+    const int expected = qEnvironmentVariableIsSet("WEKKARY_EXPECT_DPI")
+                             ? qEnvironmentVariableIntValue("WEKKARY_EXPECT_DPI")
+                             : 96;
     EXPECT_EQ(ScreenDpi(), expected);
     EXPECT_DOUBLE_EQ(qApp->devicePixelRatio(), 1.0);
     if (expected == 96)

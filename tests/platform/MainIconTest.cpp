@@ -1,6 +1,7 @@
 // The program icon as built into the executable and as installed for the icon
 // theme: exactly a 32x32 and a 16x16 image, 16 colours each from the classic
 // palette, the .ico and the PNGs showing the same pixels.
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QSet>
 #include <QString>
 #include <QtEndian>
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
@@ -72,7 +72,8 @@ std::optional<std::vector<IcoEntry>> ReadIcoDirectory(const QByteArray& data) {
         const qsizetype at = 6 + 16 * i;
         IcoEntry entry;
         entry.width = static_cast<unsigned char>(data[at]) == 0 ? 256 : static_cast<unsigned char>(data[at]);
-        entry.height = static_cast<unsigned char>(data[at + 1]) == 0 ? 256 : static_cast<unsigned char>(data[at + 1]);
+        entry.height =
+            static_cast<unsigned char>(data[at + 1]) == 0 ? 256 : static_cast<unsigned char>(data[at + 1]);
         entry.colourCount = static_cast<unsigned char>(data[at + 2]);
         entry.size = U32(data, at + 8);
         entry.offset = U32(data, at + 12);
@@ -131,8 +132,8 @@ QImage DecodeIcoImage(const QByteArray& data, const IcoEntry& entry, QSet<QRgb>*
 
 struct ColourCheck {
     int opaqueColours = 0;
-    int foreignColours = 0;   // opaque pixels outside the classic palette
-    int partialAlpha = 0;     // pixels neither opaque nor fully transparent
+    int foreignColours = 0;  // opaque pixels outside the classic palette
+    int partialAlpha = 0;    // pixels neither opaque nor fully transparent
 };
 
 ColourCheck CheckColours(const QImage& source) {
@@ -197,8 +198,7 @@ TEST(MainIconTest, IcoHoldsExactlyTheTwoSixteenColourImagesOfThePngs) {
         const QImage decoded = DecodeIcoImage(ico, entry, &used);
         ASSERT_FALSE(decoded.isNull());
         EXPECT_LE(used.size(), 16);
-        for (QRgb colour : used)
-            EXPECT_TRUE(InClassicPalette(colour)) << std::hex << colour;
+        for (QRgb colour : used) EXPECT_TRUE(InClassicPalette(colour)) << std::hex << colour;
         EXPECT_TRUE(SamePixels(decoded, ResourceImage(entry.width))) << "the .ico and the PNG differ";
     }
 }
@@ -215,7 +215,8 @@ TEST(MainIconTest, PngsAreRoundFacesInTheClassicPalette) {
         EXPECT_EQ(check.foreignColours, 0);
         EXPECT_EQ(check.partialAlpha, 0);
         // Round: the corners are transparent, the middle is not.
-        for (QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
+        for (QPoint corner :
+             {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
             EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
         EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255);
     }
@@ -250,7 +251,9 @@ TEST(MainIconTest, LargeThemeIconsAreSmoothRenderingsOfTheSameFace) {
         ASSERT_FALSE(image.isNull()) << path.toStdString();
         EXPECT_EQ(image.size(), QSize(size, size));
         EXPECT_GT(CheckColours(image).partialAlpha, size) << "edges are not smoothed";
-        const auto at = [&](double x, double y) { return image.pixel(int(x * size / 32), int(y * size / 32)); };
+        const auto at = [&](double x, double y) {
+            return image.pixel(int(x * size / 32), int(y * size / 32));
+        };
         EXPECT_EQ(qAlpha(at(0.2, 0.2)), 0) << "corner";
         const QRgb hub = at(15.5, 15.5);
         EXPECT_GT(qRed(hub), 200);

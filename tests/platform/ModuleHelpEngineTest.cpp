@@ -1,6 +1,6 @@
+#include <dirent.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <dirent.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -42,8 +42,7 @@ QString LoadedQtCore() {
 
 int VisibleWindows() {
     int count = 0;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        count += w->isVisible() ? 1 : 0;
+    for (const QWidget* w : QApplication::topLevelWidgets()) count += w->isVisible() ? 1 : 0;
     return count;
 }
 
@@ -71,8 +70,7 @@ public:
         closedir(listing);
         // Descriptors above the limit stay open; only new ones are refused.
         rlim_t limit = 0;
-        for (int unused = 0; unused < free; ++limit)
-            unused += (limit >= used.size() || !used[limit]) ? 1 : 0;
+        for (int unused = 0; unused < free; ++limit) unused += (limit >= used.size() || !used[limit]) ? 1 : 0;
         rlimit lowered = saved_;
         lowered.rlim_cur = limit;
         EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
@@ -96,8 +94,8 @@ class ModuleHelpEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        ASSERT_TRUE(QFile::exists(BuiltModule())) << "build the wekkary_help_engine target first ("
-                                                   << BuiltModule().toStdString() << ")";
+        ASSERT_TRUE(QFile::exists(BuiltModule()))
+            << "build the wekkary_help_engine target first (" << BuiltModule().toStdString() << ")";
     }
     QString InFolder(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
     bool Request(ModuleHelpEngine& engine, const char* file, std::uint16_t command, std::uintptr_t data = 0) {
@@ -111,8 +109,9 @@ protected:
 TEST_F(ModuleHelpEngineTest, MissingModuleIsReportedEachTimeUntilItAppears) {
     const QString other = InFolder("other");
     ModuleHelpEngine engine(messages_, {folder_.path(), other});
-    const QString expected = QStringLiteral("The help engine cannot be loaded: libwekkary-help.so is in none of "
-                                            "the folders %1, %2.")
+    const QString expected = QStringLiteral(
+                                 "The help engine cannot be loaded: libwekkary-help.so is in none of "
+                                 "the folders %1, %2.")
                                  .arg(folder_.path(), other);
 
     for (int attempt = 1; attempt <= 2; ++attempt) {

@@ -19,8 +19,8 @@
 
 #include "platform/helpengine/HelpTopicView.h"
 #include "platform/helpengine/HelpWindow.h"
-#include "platform/services/IMessageBox.h"
 #include "platform/helpengine/QtHelpEngine.h"
+#include "platform/services/IMessageBox.h"
 #include "tests/support/WaitFor.h"
 
 namespace {

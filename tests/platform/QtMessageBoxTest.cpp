@@ -81,7 +81,8 @@ TEST(QtMessageBox, ShowsTheTextAsPlainTextWithStopIconAndOneOkButton) {
     };
     const Case cases[] = {
         {"owned box", MB_OK | MB_ICONSTOP, true, Qt::WindowModal},
-        {"system-modal box is owned by no window", MB_OK | MB_ICONHAND | MB_SYSTEMMODAL, false, Qt::ApplicationModal},
+        {"system-modal box is owned by no window", MB_OK | MB_ICONHAND | MB_SYSTEMMODAL, false,
+         Qt::ApplicationModal},
     };
     for (const Case& c : cases) {
         int result = 0;

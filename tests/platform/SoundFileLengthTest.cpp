@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 void Put(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(value >> (8 * i) & 0xff);
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xff);
 }
 
 // One Ogg page holding one packet (the checksum is not read).
@@ -74,14 +73,14 @@ std::string Wav(std::uint32_t rate, std::uint16_t channels, std::uint32_t frames
 class SoundFileLengthTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::string& bytes) {
-        const fs::path path = fs::temp_directory_path() / ("wekkary-length-" + std::to_string(getpid()) + "-" + name);
+        const fs::path path =
+            fs::temp_directory_path() / ("wekkary-length-" + std::to_string(getpid()) + "-" + name);
         std::ofstream(path, std::ios::binary) << bytes;
         written_.push_back(path);
         return path.string();
     }
     void TearDown() override {
-        for (const fs::path& path : written_)
-            fs::remove(path);
+        for (const fs::path& path : written_) fs::remove(path);
     }
     std::vector<fs::path> written_;
 };
@@ -111,7 +110,8 @@ TEST_F(SoundFileLengthTest, ReadsTheLengthFromTheHeaders) {
         SCOPED_TRACE(table[i].name);
         EXPECT_EQ(SoundFileLength(Write(std::to_string(i), table[i].bytes)), table[i].length);
     }
-    EXPECT_EQ(SoundFileLength((fs::temp_directory_path() / "wekkary-no-such-sound.oga").string()), std::nullopt);
+    EXPECT_EQ(SoundFileLength((fs::temp_directory_path() / "wekkary-no-such-sound.oga").string()),
+              std::nullopt);
 }
 
 // The theme's own bell, Ogg Vorbis: 6151 frames at 44.1 kHz.

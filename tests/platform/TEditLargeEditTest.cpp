@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "tests/support/WaitFor.h"
 #include "platform/components/TEdit.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // The image control shows the program icon at 32 x 32 from its top-left
 // corner, whatever its own size, Stretch and the layout scale.
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/Colors.h"
-#include "tests/support/ComponentHost.h"
-#include "platform/layout/ComponentRegistry.h"
 #include "platform/Errors.h"
+#include "platform/components/TImage.h"
+#include "platform/layout/ComponentRegistry.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/LayoutNode.h"
-#include "platform/components/TImage.h"
+#include "tests/support/ComponentHost.h"
 
 namespace {
 
@@ -67,10 +67,15 @@ TEST(TImageTest, IconIsDrawnUnscaledAtTheTopLeftCorner) {
         QSize size;
     };
     const Row rows[] = {
-        {"the About box's image area, stretch on", R"("Width": 33, "Height": 33, "Stretch": true)", 1.0, {33, 33}},
+        {"the About box's image area, stretch on",
+         R"("Width": 33, "Height": 33, "Stretch": true)",
+         1.0,
+         {33, 33}},
         {"stretch off", R"("Width": 33, "Height": 33, "Stretch": false)", 1.0, {33, 33}},
         {"a much larger area is not filled", R"("Width": 80, "Height": 64, "Stretch": true)", 1.0, {80, 64}},
-        {"a larger layout scale leaves the icon at 32", R"("Width": 33, "Height": 33, "Stretch": true)", 1.5,
+        {"a larger layout scale leaves the icon at 32",
+         R"("Width": 33, "Height": 33, "Stretch": true)",
+         1.5,
          {50, 50}},
     };
     const QImage icon = IconOverBackground();
@@ -79,8 +84,9 @@ TEST(TImageTest, IconIsDrawnUnscaledAtTheTopLeftCorner) {
         SCOPED_TRACE(row.why);
         Host host;
         host.context.scale = row.scale;
-        host.Load(QByteArray(R"({"kind": "TImage", "name": "ProgramIcon", "properties": {"Left": 8, "Top": 16, )") +
-                  row.properties + R"(, "Picture": "MAINICON"}})");
+        host.Load(
+            QByteArray(R"({"kind": "TImage", "name": "ProgramIcon", "properties": {"Left": 8, "Top": 16, )") +
+            row.properties + R"(, "Picture": "MAINICON"}})");
         auto* image = host.widget->findChild<TImage*>("ProgramIcon");
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->size(), row.size);
@@ -92,7 +98,8 @@ TEST(TImageTest, IconIsDrawnUnscaledAtTheTopLeftCorner) {
 
 TEST(TImageTest, SmallerAreaShowsTheIconCutNotShrunk) {
     Host host;
-    host.Load(R"({"kind": "TImage", "name": "Small", "properties": {"Width": 16, "Height": 16, "Stretch": true,
+    host.Load(
+        R"({"kind": "TImage", "name": "Small", "properties": {"Width": 16, "Height": 16, "Stretch": true,
         "Picture": "MAINICON"}})");
     auto* image = host.widget->findChild<TImage*>("Small");
     ASSERT_NE(image, nullptr);
@@ -101,7 +108,8 @@ TEST(TImageTest, SmallerAreaShowsTheIconCutNotShrunk) {
 
 TEST(TImageTest, TransparentPixelsShowTheParent) {
     Host host;
-    host.Load(R"({"kind": "TPanel", "name": "Panel1", "properties": {"Width": 60, "Height": 60, "BevelOuter": "bvNone"},
+    host.Load(
+        R"({"kind": "TPanel", "name": "Panel1", "properties": {"Width": 60, "Height": 60, "BevelOuter": "bvNone"},
         "children": [{"kind": "TImage", "name": "ProgramIcon", "properties": {"Width": 33, "Height": 33,
         "Picture": "MAINICON"}}]})");
     auto* panel = host.widget->findChild<QWidget*>("Panel1");
@@ -124,13 +132,15 @@ TEST(TImageTest, BadPicturesAreReadErrors) {
         {"a picture the program does not have", R"("Picture": "OTHERICON")",
          "Error reading I.Picture: Invalid property value"},
         {"names are exact", R"("Picture": "mainicon")", "Error reading I.Picture: Invalid property value"},
-        {"stretch of the wrong type", R"("Stretch": "yes")", "Error reading I.Stretch: Invalid property value"},
+        {"stretch of the wrong type", R"("Stretch": "yes")",
+         "Error reading I.Stretch: Invalid property value"},
     };
     for (const Row& row : rows) {
         Host host;
         std::string message = "no error";
         try {
-            host.Load(QByteArray(R"({"kind": "TImage", "name": "I", "properties": {)") + row.properties + "}}");
+            host.Load(QByteArray(R"({"kind": "TImage", "name": "I", "properties": {)") + row.properties +
+                      "}}");
         } catch (const EReadError& error) {
             message = error.Message();
         }

@@ -1,15 +1,15 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <gtest/gtest.h>
 
-#include "tests/support/doubles/FakeTimerService.h"
+#include "platform/components/TLabel.h"
 #include "tests/support/FormLoading.h"
 #include "tests/support/PaintCounter.h"
-#include "platform/components/TLabel.h"
+#include "tests/support/doubles/FakeTimerService.h"
 
 namespace {
 
@@ -44,14 +44,9 @@ TEST(TLabel, DrawnTextFollowsTheAmpersandRule) {
         QVector<int> underlined;
     };
     const Case cases[] = {
-        {"12:34:56", true, "12:34:56", {}},
-        {"a&bc", true, "abc", {1}},
-        {"&&x", true, "&x", {}},
-        {"a&&&b", true, "a&b", {2}},
-        {"&", true, "", {}},
-        {"x&", true, "x", {}},
-        {"&a&b", true, "ab", {0, 1}},
-        {"a&bc", false, "a&bc", {}},
+        {"12:34:56", true, "12:34:56", {}}, {"a&bc", true, "abc", {1}},  {"&&x", true, "&x", {}},
+        {"a&&&b", true, "a&b", {2}},        {"&", true, "", {}},         {"x&", true, "x", {}},
+        {"&a&b", true, "ab", {0, 1}},       {"a&bc", false, "a&bc", {}},
     };
     for (const Case& c : cases) {
         const TLabel::DrawnText drawn = TLabel::Drawn(c.caption, c.showAccelChar);
@@ -70,7 +65,8 @@ TEST(TLabel, AutoSizeKeepsLeftAndTopAsTheTextWidensAndNarrows) {
         window.label.SetCaption(text);
         const QString drawn = TLabel::Drawn(text, true).text;
         EXPECT_EQ(window.label.pos(), QPoint(32, 8)) << text;
-        EXPECT_EQ(window.label.width(), metrics.horizontalAdvance(drawn.isEmpty() ? QString(" ") : drawn)) << text;
+        EXPECT_EQ(window.label.width(), metrics.horizontalAdvance(drawn.isEmpty() ? QString(" ") : drawn))
+            << text;
         EXPECT_EQ(window.label.height(), metrics.height()) << text;
     }
 }

@@ -1,17 +1,17 @@
+#include <gtest/gtest.h>
 #include <QApplication>
-#include <QMenu>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QWindow>
-#include <QMenuBar>
-#include <gtest/gtest.h>
 
-#include "tests/support/doubles/FakeTimerService.h"
-#include "tests/support/FormLoading.h"
-#include "tests/support/WaitFor.h"
 #include "platform/components/TMainMenu.h"
 #include "platform/components/TMenuItem.h"
+#include "tests/support/FormLoading.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/doubles/FakeTimerService.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ struct ClockWindow {
 
 QStringList Captions(const QList<QAction*>& actions) {
     QStringList captions;
-    for (QAction* action : actions)
-        captions.append(action->isSeparator() ? QString("-") : action->text());
+    for (QAction* action : actions) captions.append(action->isSeparator() ? QString("-") : action->text());
     return captions;
 }
 
@@ -40,7 +39,8 @@ TEST(TMainMenu, ItemsSeparatorsAndHelpContextsAreAsLaidOut) {
     EXPECT_EQ(Captions(file.menu()->actions()), (QStringList{"&Set Alarms", "-", "E&xit"}));
     EXPECT_EQ(Captions(help.menu()->actions()), (QStringList{"&Contents", "&Search", "-", "&About"}));
     EXPECT_TRUE(window.form->Component<TMenuItem>("N1").isSeparator());
-    for (const char* name : {"File1", "SetAlarms1", "N1", "Exit1", "Help1", "Contents1", "Search1", "N2", "About1"}) {
+    for (const char* name :
+         {"File1", "SetAlarms1", "N1", "Exit1", "Help1", "Contents1", "Search1", "N2", "About1"}) {
         auto& item = window.form->Component<TMenuItem>(name);
         EXPECT_EQ(item.property("HelpContext").value<quint32>(), 0u) << name;
         EXPECT_TRUE(item.isEnabled() && item.isVisible()) << name;
@@ -140,11 +140,14 @@ TEST(TMainMenu, GivesTheKeyboardBackWhenItsUseEnds) {
             else if (c.end == End::Escape)
                 KeyInWindow(*window.form, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
             else
-                QTest::mouseClick(window.form.get(), Qt::LeftButton, {}, QPoint(100, window.form->height() - 10));
+                QTest::mouseClick(window.form.get(), Qt::LeftButton, {},
+                                  QPoint(100, window.form->height() - 10));
             EXPECT_EQ(bar->activeAction(), nullptr) << c.why;
         }
-        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == before; }, std::chrono::milliseconds(1000)))
-            << c.why << ": the keyboard stayed on " << (QApplication::focusWidget() == bar ? "the menu bar" : "another widget");
+        EXPECT_TRUE(
+            WaitFor([&] { return QApplication::focusWidget() == before; }, std::chrono::milliseconds(1000)))
+            << c.why << ": the keyboard stayed on "
+            << (QApplication::focusWidget() == bar ? "the menu bar" : "another widget");
         EXPECT_NE(window.form->focusWidget(), bar) << c.why;
 
         // Plain letters are no mnemonics now: "f" "x" does not choose File > Exit.

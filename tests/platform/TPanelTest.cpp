@@ -1,18 +1,18 @@
 // The panel's two bevel rings, pixel by pixel, and its layout properties.
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/Colors.h"
-#include "tests/support/ComponentHost.h"
-#include "platform/layout/ComponentRegistry.h"
 #include "platform/Errors.h"
+#include "platform/components/TPanel.h"
+#include "platform/layout/ComponentRegistry.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/LayoutNode.h"
-#include "platform/components/TPanel.h"
+#include "tests/support/ComponentHost.h"
 
 namespace {
 
@@ -82,8 +82,7 @@ TEST(TPanelTest, LoweredOuterAndRaisedInnerRingsOfOnePixel) {
         {"face in the middle", {140, 80}, face},
         {"face at the far inner corner", {r - 2, b - 2}, face},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(image.pixel(row.at), row.expected) << row.why;
+    for (const Row& row : rows) EXPECT_EQ(image.pixel(row.at), row.expected) << row.why;
 }
 
 TEST(TPanelTest, NoBevelFillsTheWholePanelWithTheFace) {
@@ -100,7 +99,8 @@ TEST(TPanelTest, NoBevelFillsTheWholePanelWithTheFace) {
 
 TEST(TPanelTest, NestedControlsArePlacedOnThePanel) {
     Host host;
-    host.Load(R"({"kind": "TPanel", "name": "Panel1", "properties": {"Left": 8, "Top": 8, "Width": 281, "Height": 161},
+    host.Load(
+        R"({"kind": "TPanel", "name": "Panel1", "properties": {"Left": 8, "Top": 8, "Width": 281, "Height": 161},
         "children": [{"kind": "TPanel", "name": "Inside", "properties": {"Left": 8, "Top": 16, "Width": 33, "Height": 33}}]})");
     auto* outer = host.widget->findChild<TPanel*>("Panel1");
     auto* inner = host.widget->findChild<TPanel*>("Inside");
@@ -128,16 +128,20 @@ TEST(TPanelTest, BadPropertiesAreReadErrors) {
         std::string message;
     };
     const Row rows[] = {
-        {"unknown bevel cut", R"({"BevelOuter": "bvDeep"})", "Error reading P.BevelOuter: Invalid property value"},
-        {"bevel of the wrong type", R"({"BevelInner": 1})", "Error reading P.BevelInner: Invalid property value"},
-        {"bevel width below one", R"({"BevelWidth": 0})", "Error reading P.BevelWidth: Invalid property value"},
+        {"unknown bevel cut", R"({"BevelOuter": "bvDeep"})",
+         "Error reading P.BevelOuter: Invalid property value"},
+        {"bevel of the wrong type", R"({"BevelInner": 1})",
+         "Error reading P.BevelInner: Invalid property value"},
+        {"bevel width below one", R"({"BevelWidth": 0})",
+         "Error reading P.BevelWidth: Invalid property value"},
         {"a caption is not drawn, so not accepted", R"({"Caption": "Panel1"})",
          "Error reading P.Caption: Property does not exist"},
         {"never a tab stop", R"({"TabStop": true})", "Error reading P.TabStop: Invalid property value"},
         {"negative size", R"({"Width": -1})", "Error reading P.Width: Invalid property value"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(LoadError(R"({"kind": "TPanel", "name": "P", "properties": )" + row.properties + "}"), row.message)
+        EXPECT_EQ(LoadError(R"({"kind": "TPanel", "name": "P", "properties": )" + row.properties + "}"),
+                  row.message)
             << row.why;
 }
 

@@ -1,17 +1,17 @@
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QEventLoop>
-#include <QTimer>
-#include <cerrno>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cerrno>
+#include <chrono>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -36,8 +36,7 @@ void RunFor(int ms, const std::function<bool()>& done = {}) {
 
 TEST(TimerfdTimerService, OneSecondTimerTicksAtEachChangeOfTheWallClockSecond) {
     // Created in the middle of a second, a free-running timer would tick near .500.
-    while (WallMs() % 1000 < 450 || WallMs() % 1000 > 550)
-        usleep(1000);
+    while (WallMs() % 1000 < 450 || WallMs() % 1000 > 550) usleep(1000);
     TimerfdTimerService service;
     std::vector<std::int64_t> ticks;
     auto timer = service.Create(1000, [&] { ticks.push_back(WallMs()); });
@@ -190,7 +189,8 @@ TEST(TimerfdTimerService, TicksFollowTheWallClockWhenItIsSteppedForwardAndBack) 
     auto step = [&](std::int64_t epochSecond) {
         QFile file(stampFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("@" + QDateTime::fromSecsSinceEpoch(epochSecond).toString("yyyy-MM-dd HH:mm:ss").toUtf8() + "\n");
+        file.write("@" + QDateTime::fromSecsSinceEpoch(epochSecond).toString("yyyy-MM-dd HH:mm:ss").toUtf8() +
+                   "\n");
     };
     TimerfdTimerService service;
     std::vector<std::int64_t> seconds;

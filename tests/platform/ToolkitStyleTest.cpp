@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QStyleOption>
-#include <gtest/gtest.h>
 
 #include "platform/components/ToolkitStyle.h"
 

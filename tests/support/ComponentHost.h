@@ -4,11 +4,11 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/components/RegisterStandardComponents.h"
 #include "platform/layout/ComponentReader.h"
 #include "platform/layout/ComponentRegistry.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/LayoutNode.h"
-#include "platform/components/RegisterStandardComponents.h"
 
 // A plain 298 x 213 widget that layout children are built onto through the
 // standard component registry, for testing one component kind at a time.

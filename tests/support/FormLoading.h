@@ -4,11 +4,11 @@
 #include <QString>
 #include <memory>
 
+#include "platform/components/FormWindow.h"
+#include "platform/components/RegisterStandardComponents.h"
 #include "platform/layout/ComponentReader.h"
 #include "platform/layout/ComponentRegistry.h"
-#include "platform/components/FormWindow.h"
 #include "platform/layout/LayoutNode.h"
-#include "platform/components/RegisterStandardComponents.h"
 
 class ITimerService;
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/StartSequence.h"
 #include "core/AlarmTable.h"
 #include "help/InstalledHelp.h"
 #include "ui/ProgramForms.h"
-#include "app/StartSequence.h"
 
 EmptyAlarmSlots::EmptyAlarmSlots() {
     ClearAllAlarmSlots();
@@ -17,7 +17,7 @@ EmptyAlarmSlots::~EmptyAlarmSlots() {
 
 void ProgramHarness::Run(const std::function<void(TApplication&)>& body) {
     const Services s{clock_ ? *clock_ : services.clock, services.timers, services.messageBox,
-                     sound_ ? *sound_ : services.sound,  services.help,   services.profile};
+                     sound_ ? *sound_ : services.sound, services.help,   services.profile};
     const int code = StartSequence(s, ProgramForms(), body);
     EXPECT_EQ(code, 0);
 }

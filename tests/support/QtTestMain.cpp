@@ -1,5 +1,5 @@
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 // Test entry point for the Qt layers: one QApplication for the whole executable,
 // offscreen unless the test environment says otherwise.

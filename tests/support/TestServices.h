@@ -12,11 +12,11 @@
 #include "app/Application.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeProfile.h"
+#include "tests/support/TimeZoneGuard.h"
 #include "tests/support/doubles/FakeTimerService.h"
 #include "tests/support/doubles/RecordingHelpEngine.h"
 #include "tests/support/doubles/RecordingMessageBox.h"
 #include "tests/support/doubles/RecordingSound.h"
-#include "tests/support/TimeZoneGuard.h"
 
 // Every service of the program as a test double, and the Services that refer
 // to them; With gives the same with one double put in place of its own.

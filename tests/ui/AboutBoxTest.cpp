@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "help/InstalledHelp.h"
-#include "platform/services/IHelpEngine.h"
-#include "tests/support/ProgramHarness.h"
-#include "ui/TAboutBox.h"
 #include "platform/components/TBitBtn.h"
-#include "ui/TBtnRightDlg.h"
-#include "ui/TForm1.h"
 #include "platform/components/TImage.h"
 #include "platform/components/TLabel.h"
 #include "platform/components/TMenuItem.h"
 #include "platform/components/TPanel.h"
+#include "platform/services/IHelpEngine.h"
+#include "tests/support/ProgramHarness.h"
 #include "tests/support/WaitFor.h"
+#include "ui/TAboutBox.h"
+#include "ui/TBtnRightDlg.h"
+#include "ui/TForm1.h"
 
 namespace {
 
@@ -113,7 +113,8 @@ TEST(AboutBoxTest, WindowSettingsAndLayoutTable) {
         EXPECT_EQ(AboutBox->Panel1->BevelWidth(), 1);
         EXPECT_EQ(AboutBox->ProgramIcon->PictureName(), "MAINICON");
         EXPECT_TRUE(AboutBox->ProgramIcon->Stretch());
-        EXPECT_EQ(AboutBox->ProgramIcon->accessibleName(), "Wekkary") << "a screen reader's name for the icon";
+        EXPECT_EQ(AboutBox->ProgramIcon->accessibleName(), "Wekkary")
+            << "a screen reader's name for the icon";
         EXPECT_EQ(AboutBox->OKButton->Kind(), TBitBtnKind::bkOK);
         EXPECT_TRUE(AboutBox->OKButton->Default());
         EXPECT_FALSE(AboutBox->OKButton->Cancel());

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "core/AlarmTable.h"
-#include "tests/support/ProgramHarness.h"
-#include "ui/TAboutBox.h"
-#include "platform/components/TBitBtn.h"
-#include "ui/TBtnRightDlg.h"
-#include "platform/components/TEdit.h"
-#include "ui/TForm1.h"
-#include "platform/components/TMenuItem.h"
 #include "core/TimeText.h"
+#include "platform/components/TBitBtn.h"
+#include "platform/components/TEdit.h"
+#include "platform/components/TMenuItem.h"
+#include "tests/support/ProgramHarness.h"
 #include "tests/support/WaitFor.h"
+#include "ui/TAboutBox.h"
+#include "ui/TBtnRightDlg.h"
+#include "ui/TForm1.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

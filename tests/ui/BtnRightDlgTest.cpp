@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "core/AlarmTable.h"
+#include "core/TimeText.h"
 #include "help/InstalledHelp.h"
-#include "tests/support/FormLoading.h"
-#include "platform/layout/LayoutLoader.h"
-#include "tests/support/ProgramHarness.h"
-#include "ui/TAboutBox.h"
 #include "platform/components/TBevel.h"
 #include "platform/components/TBitBtn.h"
-#include "ui/TBtnRightDlg.h"
 #include "platform/components/TButton.h"
 #include "platform/components/TEdit.h"
-#include "ui/TForm1.h"
 #include "platform/components/TLabel.h"
 #include "platform/components/TMenuItem.h"
-#include "core/TimeText.h"
+#include "platform/layout/LayoutLoader.h"
+#include "tests/support/FormLoading.h"
+#include "tests/support/ProgramHarness.h"
 #include "tests/support/WaitFor.h"
+#include "ui/TAboutBox.h"
+#include "ui/TBtnRightDlg.h"
+#include "ui/TForm1.h"
 
 namespace {
 
@@ -65,10 +65,11 @@ TEST(BtnRightDlgTest, WindowSettingsAndLayoutTable) {
         EXPECT_EQ(BtnRightDlg->Position(), TPosition::poScreenCenter);
         EXPECT_EQ(BtnRightDlg->ActiveControl(), BtnRightDlg->OKBtn);
         // Each label names its field for a screen reader.
-        const std::pair<TLabel*, TEdit*> labelled[] = {
-            {BtnRightDlg->Label1, BtnRightDlg->Edit1}, {BtnRightDlg->Label2, BtnRightDlg->Edit2},
-            {BtnRightDlg->Label3, BtnRightDlg->Edit3}, {BtnRightDlg->Label4, BtnRightDlg->Edit4},
-            {BtnRightDlg->Label5, BtnRightDlg->Edit5}};
+        const std::pair<TLabel*, TEdit*> labelled[] = {{BtnRightDlg->Label1, BtnRightDlg->Edit1},
+                                                       {BtnRightDlg->Label2, BtnRightDlg->Edit2},
+                                                       {BtnRightDlg->Label3, BtnRightDlg->Edit3},
+                                                       {BtnRightDlg->Label4, BtnRightDlg->Edit4},
+                                                       {BtnRightDlg->Label5, BtnRightDlg->Edit5}};
         for (const auto& [label, field] : labelled)
             EXPECT_EQ(label->FocusControl(), field) << label->objectName().toStdString();
 

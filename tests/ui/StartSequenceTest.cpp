@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "ui/ProgramForms.h"
 #include "app/StartSequence.h"
-#include "ui/TAboutBox.h"
-#include "ui/TBtnRightDlg.h"
-#include "ui/TForm1.h"
 #include "platform/components/TLabel.h"
 #include "platform/components/TMenuItem.h"
 #include "platform/components/TTimer.h"
 #include "tests/support/TestServices.h"
+#include "ui/ProgramForms.h"
+#include "ui/TAboutBox.h"
+#include "ui/TBtnRightDlg.h"
+#include "ui/TForm1.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/AlarmTable.h"
+#include "core/TimeText.h"
 #include "tests/support/ProgramHarness.h"
+#include "tests/support/WaitFor.h"
 #include "ui/TAboutBox.h"
 #include "ui/TBtnRightDlg.h"
 #include "ui/TForm1.h"
-#include "core/TimeText.h"
-#include "tests/support/WaitFor.h"
 
 // An alarm ringing through the real windows: what the ring does to the clock
 // window in each of its states, and the one hundred alert sound requests.
@@ -84,24 +84,23 @@ public:
 
     int Count(QEvent::Type type) const {
         int n = 0;
-        for (QEvent::Type t : seen)
-            n += t == type;
+        for (QEvent::Type t : seen) n += t == type;
         return n;
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::ZOrderChange:
-        case QEvent::Show:
-        case QEvent::WindowActivate:
-        case QEvent::WindowStateChange:
-            seen.push_back(e->type());
-            break;
-        default:
-            break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::ZOrderChange:
+            case QEvent::Show:
+            case QEvent::WindowActivate:
+            case QEvent::WindowStateChange:
+                seen.push_back(e->type());
+                break;
+            default:
+                break;
         }
         return false;
     }
@@ -164,9 +163,10 @@ TEST(TForm1RingTest, ARingOnAClockWindowMinimisedOrMaximisedAtWindowLevelRestore
         bool maximised;
     };
     const std::vector<Case> cases = {
-        {"maximised by the system", [] { Form1->setWindowState(Qt::WindowMaximized); }, TWindowState::wsMaximized,
-         false, true},
-        {"shown maximised by the system", [] { Form1->showMaximized(); }, TWindowState::wsMaximized, false, true},
+        {"maximised by the system", [] { Form1->setWindowState(Qt::WindowMaximized); },
+         TWindowState::wsMaximized, false, true},
+        {"shown maximised by the system", [] { Form1->showMaximized(); }, TWindowState::wsMaximized, false,
+         true},
         // The system's own iconify of the main window minimises the program
         // instead, so a minimised clock window is reached through its setter.
         {"minimised at window level", [] { Form1->SetWindowState(TWindowState::wsMinimized); },

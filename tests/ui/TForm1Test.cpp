@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/AlarmTable.h"
+#include "core/TimeText.h"
+#include "platform/components/TLabel.h"
 #include "tests/support/PaintCounter.h"
 #include "tests/support/ProgramHarness.h"
+#include "tests/support/WaitFor.h"
 #include "ui/TAboutBox.h"
 #include "ui/TBtnRightDlg.h"
 #include "ui/TForm1.h"
-#include "platform/components/TLabel.h"
-#include "core/TimeText.h"
-#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ TEST(TForm1Test, AnErrorInATickGoesToTheDefaultErrorDisplayAndTheNextTickRuns) {
     const std::vector<Case> cases = {
         {"the program's own error", [] { throw EConvertError("'abc' is not a valid time"); },
          "'abc' is not a valid time."},
-        {"the full stop is always added", [] { throw EConvertError("Ends with a stop."); }, "Ends with a stop.."},
+        {"the full stop is always added", [] { throw EConvertError("Ends with a stop."); },
+         "Ends with a stop.."},
         {"out of memory", [] { throw std::bad_alloc(); }, "Out of memory."},
         {"any other C++ exception", [] { throw std::runtime_error("broken"); }, "broken."},
         {"the message is cut to 255 before the stop", [longMessage] { throw EConvertError(longMessage); },
@@ -80,7 +81,8 @@ TEST(TForm1Test, AnErrorInATickGoesToTheDefaultErrorDisplayAndTheNextTickRuns) {
                 << c.why << ": the failed tick ended before writing";
 
             program.Tick();
-            EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({10, 0, 0, 0}, TimeSettings{})) << c.why;
+            EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({10, 0, 0, 0}, TimeSettings{}))
+                << c.why;
             EXPECT_EQ(program.services.messageBox.calls.size(), 1u) << c.why;
         });
     }
@@ -166,7 +168,8 @@ TEST(TForm1Test, AnAmpersandInTheClockTextIsDrawnAsAMnemonicAndComparedUnchanged
         const TLabel::DrawnText drawn = TLabel::Drawn(caption, Form1->Label1->ShowAccelChar());
         EXPECT_EQ(drawn.text, "100000 am") << "each \"&\" is not drawn";
         EXPECT_EQ(drawn.underlined, (QVector<int>{2, 4})) << "and underlines the character after it";
-        EXPECT_EQ(program.services.sound.Levels().size(), 100u) << "the alarm check saw the text with its \"&\"";
+        EXPECT_EQ(program.services.sound.Levels().size(), 100u)
+            << "the alarm check saw the text with its \"&\"";
     });
 }
 

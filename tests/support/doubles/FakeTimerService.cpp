@@ -17,7 +17,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ISystemTimer> FakeTimerService::Create(std::uint16_t intervalMs, std::function<void()> onTick) {
+std::unique_ptr<ISystemTimer> FakeTimerService::Create(std::uint16_t intervalMs,
+                                                       std::function<void()> onTick) {
     if (refuse_)
         throw EOutOfResources("Not enough timers available");
     auto alive = std::make_shared<bool>(true);
@@ -27,8 +28,7 @@ std::unique_ptr<ISystemTimer> FakeTimerService::Create(std::uint16_t intervalMs,
 
 int FakeTimerService::LiveCount() const {
     int count = 0;
-    for (const auto& timer : created_)
-        count += *timer.alive ? 1 : 0;
+    for (const auto& timer : created_) count += *timer.alive ? 1 : 0;
     return count;
 }
 

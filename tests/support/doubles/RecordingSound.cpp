@@ -1,3 +1,5 @@
 #include "tests/support/doubles/RecordingSound.h"
 
-void RecordingSound::MessageBeep(unsigned level) { levels_.push_back(level); }
+void RecordingSound::MessageBeep(unsigned level) {
+    levels_.push_back(level);
+}
