@@ -81,12 +81,8 @@ def main():
         refused = threads(pid)
 
         set_limit(pid, "unlimited")
-        run.set_clock(at(7, 19, 58))
-        check(wait_until(lambda: len(run.onsets()) >= faked_day.BEEPS_PER_RING, 60),
-              "the ring after the limit was lifted: %d beeps heard" % len(run.onsets()))
-        check(faked_day.wait_for_silence(d, 3, 30), "the beeps never stopped")
-        check(len(run.onsets()) == faked_day.BEEPS_PER_RING, "%d beeps in the second ring" % len(run.onsets()))
-        check(len(bells.times()) == len(fallback), "the X bell rang again once threads could be started")
+        run.check_ring_heard_whole(at(7, 19, 58), "the ring after the limit was lifted", bells, len(fallback),
+                                   "the X bell rang again once threads could be started")
 
         run.app.signal(15)
         check(run.app.wait(15) == 0, "the program did not end with 0")
