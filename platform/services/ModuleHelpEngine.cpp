@@ -2,19 +2,13 @@
 
 #include <dlfcn.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
+#include "platform/services/CompanionFolders.h"
 #include "platform/services/FreeDescriptors.h"
 #include "platform/services/HelpEngineModule.h"
 #include "platform/services/IMessageBox.h"
-
-#ifndef WEKKARY_HELP_MODULE_RELATIVE_DIR
-#define WEKKARY_HELP_MODULE_RELATIVE_DIR "../lib/wekkary"
-#endif
 
 namespace {
 
@@ -43,21 +37,6 @@ ModuleHelpEngine::ModuleHelpEngine(IMessageBox& messages, QStringList folders)
 // The engine is deleted while its module is loaded: the module is never unloaded.
 ModuleHelpEngine::~ModuleHelpEngine() = default;
 
-QStringList ModuleHelpEngine::DefaultFolders() {
-    return FoldersFrom(QCoreApplication::applicationDirPath(),
-                       QStringLiteral(WEKKARY_HELP_MODULE_RELATIVE_DIR));
-}
-
-QStringList ModuleHelpEngine::FoldersFrom(const QString& executableDir, const QString& installedRelativeDir) {
-    if (executableDir.isEmpty())
-        return {};
-    QStringList folders{executableDir};
-    const QString installed = QDir::cleanPath(QDir(executableDir).filePath(installedRelativeDir));
-    if (!folders.contains(installed))
-        folders << installed;
-    return folders;
-}
-
 bool ModuleHelpEngine::WinHelp(QWidget* window, const char* fileName, std::uint16_t command,
                                std::uintptr_t data) {
     if (reporting_)
@@ -75,16 +54,9 @@ bool ModuleHelpEngine::WinHelp(QWidget* window, const char* fileName, std::uint1
 
 bool ModuleHelpEngine::Load(QWidget* requester) {
     if (!folders_)
-        folders_ = DefaultFolders();
+        folders_ = CompanionFolders::Default();
     const QString name = QLatin1String(kHelpEngineModuleName);
-    QString path;
-    for (const QString& folder : *folders_) {
-        const QString candidate = QDir(folder).filePath(name);
-        if (QFileInfo(candidate).isFile()) {
-            path = candidate;
-            break;
-        }
-    }
+    const QString path = CompanionFolders::Find(*folders_, name);
     if (path.isEmpty()) {
         ReportNotLoaded(requester, QStringLiteral("%1 is in none of the folders %2")
                                        .arg(name, folders_->join(QStringLiteral(", "))));

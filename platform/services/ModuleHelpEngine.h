@@ -23,7 +23,7 @@ class IMessageBox;
 // refused the same way, loaded or not: a thread without one aborts.
 class ModuleHelpEngine : public IHelpEngine {
 public:
-    // The default search folders (DefaultFolders), read at the first request.
+    // The default search folders (CompanionFolders::Default), read at the first request.
     explicit ModuleHelpEngine(IMessageBox& messages);
     ModuleHelpEngine(IMessageBox& messages, QStringList folders);
     ~ModuleHelpEngine() override;
@@ -35,15 +35,6 @@ public:
     bool IsLoaded() const { return engine_ != nullptr; }
     // The path of the loaded module, empty while none is loaded.
     const QString& LoadedModule() const { return loadedModule_; }
-
-    // FoldersFrom the running executable's folder and the module folder's
-    // place relative to bin/ in the installed tree. Needs the application object.
-    static QStringList DefaultFolders();
-    // `executableDir` (where the build tree puts the module), then
-    // `installedRelativeDir` (e.g. ../lib/x86_64-linux-gnu/wekkary) resolved
-    // from it, so that an installation moved to another prefix finds its
-    // module. Nothing without an executable folder.
-    static QStringList FoldersFrom(const QString& executableDir, const QString& installedRelativeDir);
 
     static inline const char* const kCaption = "Help";
 

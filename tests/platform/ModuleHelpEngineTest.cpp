@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/services/CompanionFolders.h"
 #include "platform/services/FreeDescriptors.h"
 #include "platform/services/HelpEngineModule.h"
 #include "platform/services/IMessageBox.h"
@@ -222,7 +223,7 @@ TEST_F(ModuleHelpEngineTest, EveryRequestGoesToTheModulesEngine) {
 
 // The installed module folder is found from the executable's folder, wherever
 // the installed tree was moved to.
-TEST(ModuleHelpEngineFolders, InstalledFolderFollowsTheExecutable) {
+TEST(CompanionFolders, InstalledFolderFollowsTheExecutable) {
     struct Case {
         const char* name;
         QString executableDir;
@@ -238,5 +239,5 @@ TEST(ModuleHelpEngineFolders, InstalledFolderFollowsTheExecutable) {
         {"no executable folder", "", multiarch, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ModuleHelpEngine::FoldersFrom(c.executableDir, c.relative), c.expected) << c.name;
+        EXPECT_EQ(CompanionFolders::From(c.executableDir, c.relative), c.expected) << c.name;
 }
