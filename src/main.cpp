@@ -16,6 +16,7 @@
 #include "app/ToolkitStart.h"
 #include "help/InstalledHelp.h"
 #include "platform/DisplayScaling.h"
+#include "platform/Fonts.h"
 #include "platform/accessibility/AccessibleFactory.h"
 #include "platform/components/ToolkitStyle.h"
 #include "platform/services/CanberraSound.h"
@@ -111,6 +112,10 @@ int main(int argc, char** argv) {
     // Before the first window: no image-format plugin is loaded for an arrow
     // the menu bar shows only when it does not fit.
     QApplication::setStyle(new ToolkitStyle);
+    // Menus, message boxes and every window without a font of its own use the
+    // system font's stand-in, as the clock window's menu bar does; a text
+    // field laid out before it gets its window's font then needs no other face.
+    QApplication::setFont(MakeFont(LayoutFont{}, ScreenDpi() / 96.0));
     // A session logout is never refused or delayed.
     QObject::connect(&qt, &QGuiApplication::commitDataRequest, [](QSessionManager&) {});
 

@@ -33,7 +33,7 @@ QString Measured(const QString& drawn) {
 
 }  // namespace
 
-TLabel::TLabel(QWidget* parent) : QWidget(parent) {
+TLabel::TLabel(QWidget* parent, bool autoSize) : QWidget(parent), autoSize_(autoSize) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     AdjustBounds();
@@ -64,6 +64,16 @@ void TLabel::SetCaption(const QString& caption) {
     if (caption == caption_)
         return;
     const auto before = ShownTextForReader();
+    if (!isVisible()) {
+        // A hidden label is painted whole when shown: nothing to compare, and
+        // its font need not be loaded before then.
+        caption_ = caption;
+        drawnWidth_.reset();
+        ink_.reset();
+        AdjustBounds();
+        TellShownTextChanged(before);
+        return;
+    }
     const DrawnText drawnBefore = Drawn(caption_, showAccelChar_);
     const int leftBefore = TextLeft();
     const QSize sizeBefore = size();
@@ -223,8 +233,7 @@ void TLabel::paintEvent(QPaintEvent*) {
 
 void RegisterTLabel(ComponentRegistry& registry) {
     registry.Add("TLabel", [](ComponentReader& reader, BuildContext& context) -> QObject* {
-        auto label = std::make_unique<TLabel>(context.parent);
-        label->SetAutoSize(false);
+        auto label = std::make_unique<TLabel>(context.parent, false);
         label->setGeometry(reader.Bounds({65, 17}));
         if (auto alignment = reader.Enum("Alignment", {"taLeftJustify", "taCenter", "taRightJustify"}))
             label->SetAlignment(*alignment == "taCenter"         ? TAlignment::taCenter

@@ -25,7 +25,9 @@ enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
 class TLabel : public QWidget {
     Q_OBJECT
 public:
-    explicit TLabel(QWidget* parent = nullptr);
+    // Sized to its text from the start unless autoSize is false (a layout sets
+    // the bounds first and the AutoSize property last).
+    explicit TLabel(QWidget* parent = nullptr, bool autoSize = true);
 
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);

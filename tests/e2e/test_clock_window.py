@@ -51,6 +51,18 @@ def check_no_image_plugins(app):
     check(not plugins, "image-format plugins loaded at start: %s" % ", ".join(plugins))
 
 
+def check_only_stand_in_faces(app):
+    """Every window, menu and box is lettered in the stand-ins of the faces the
+    layouts name (Liberation): a font file of the system's default sans
+    mapped at start would mean a control was laid out in it first."""
+    with open("/proc/%d/maps" % app.pid) as maps:
+        faces = sorted({os.path.basename(line.split()[-1]) for line in maps
+                        if line.rstrip().endswith((".ttf", ".otf", ".pfb"))})
+    check(faces, "no font file mapped at start")
+    others = [f for f in faces if not f.startswith("Liberation")]
+    check(not others, "faces other than the stand-ins mapped at start: %s" % ", ".join(others))
+
+
 def check_seconds(ticks, fmt):
     seconds = [t["ms"] // 1000 for t in ticks]
     for t in ticks:
@@ -72,6 +84,7 @@ def main():
             app = d.start(env=dict(locale, WEKKARY_TEST_PRINT_TICKS="1", TZ=ZONE))
             check_window(d, app)
             check_no_image_plugins(app)
+            check_only_stand_in_faces(app)
             watch = WATCH_SECONDS if index == 0 else 3
             start = len(app.ticks())
             time.sleep(watch + 0.5)
