@@ -13,6 +13,7 @@ BUILD_PACKAGES=(
   libgl-dev libglx-dev libopengl-dev libxkbcommon-dev
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop libxcb1-dev
   fonts-liberation
+  libpng-dev
 )
 # What only the tests need (./setup.sh test installs both lists).
 TEST_PACKAGES=(
