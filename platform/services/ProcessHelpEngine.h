@@ -5,9 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/services/IHelpEngine.h"
 
