@@ -5,8 +5,10 @@ For each run: the time from starting the program to its clock window being
 mapped, the resident memory 2 s after start, whether any help file or the Qt
 SQL driver is open then (the engine loads nothing before its first request),
 then F1 in the clock window: the time until the help window is mapped and the
-resident memory 2 s after it. Use a Release build; the help files must lie
-beside the binary.
+resident memory of the program 2 s after it (the help viewer, a process of
+its own, is shown beside it; what it has open counts with the program's).
+Use a Release build; the help files and the viewer must lie beside the
+binary.
 
 Usage: help_lazy.py BINARY [runs]   (default 5)
 """
@@ -30,8 +32,16 @@ def resident_kb(pid):
     return 0
 
 
-def help_resources(pid):
-    """Open files and mapped libraries that only help needs."""
+def help_resources(app):
+    """Open files and mapped libraries that only help needs, in the program
+    and its help viewer."""
+    found = set()
+    for pid in app.family():
+        found |= set(help_resources_of(pid))
+    return sorted(found)
+
+
+def help_resources_of(pid):
     found = set()
     for fd in os.listdir("/proc/%d/fd" % pid):
         try:
@@ -57,7 +67,7 @@ def one_run(binary):
         start_ms = (time.monotonic() - started) * 1000
         time.sleep(2)
         rss_start = resident_kb(app.pid)
-        before = help_resources(app.pid)
+        before = help_resources(app)
 
         pressed = time.monotonic()
         d.key(found[0], "F1")
@@ -66,10 +76,11 @@ def one_run(binary):
         help_ms = (time.monotonic() - pressed) * 1000
         time.sleep(2)
         rss_help = resident_kb(app.pid)
-        after = help_resources(app.pid)
+        rss_viewer = sum(resident_kb(pid) for pid in app.children())
+        after = help_resources(app)
         d.key(found[0], "alt+F4")
         app.wait(10)
-        return start_ms, rss_start, before, help_ms, rss_help, after
+        return start_ms, rss_start, before, help_ms, rss_help, after, rss_viewer
 
 
 def main():
@@ -78,13 +89,13 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     results = [one_run(binary) for _ in range(runs)]
-    for start_ms, rss_start, before, help_ms, rss_help, after in results:
-        print("start %6.0f ms  rss %6d kB  open at start: %-10s  F1 %5.0f ms  rss %6d kB (+%d)  open: %s"
+    for start_ms, rss_start, before, help_ms, rss_help, after, rss_viewer in results:
+        print("start %6.0f ms  rss %6d kB  open at start: %-10s  F1 %5.0f ms  rss %6d kB (+%d), viewer %d kB  open: %s"
               % (start_ms, rss_start, ",".join(before) or "nothing", help_ms, rss_help, rss_help - rss_start,
-                 ",".join(after)))
+                 rss_viewer, ",".join(after)))
     med = lambda i: statistics.median(r[i] for r in results)  # noqa: E731
-    print("median: start-to-mapped %.0f ms, resident %d kB; F1-to-help-mapped %.0f ms; extra resident %d kB"
-          % (med(0), med(1), med(3), statistics.median(r[4] - r[1] for r in results)))
+    print("median: start-to-mapped %.0f ms, resident %d kB; F1-to-help-mapped %.0f ms; extra resident %d kB; "
+          "viewer %d kB" % (med(0), med(1), med(3), statistics.median(r[4] - r[1] for r in results), med(6)))
     print("help files or SQL driver open before the first request in %d of %d runs"
           % (sum(1 for r in results if r[2]), runs))
 

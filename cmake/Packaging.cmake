@@ -5,7 +5,7 @@
 #   cmake --build build/release && (cd build/release && cpack)
 # gives wekkary_1.0_amd64.deb, on which lintian --pedantic reports no error and
 # no warning. The package installs under the prefix the program was built for;
-# the program finds its help engine and help files from its own folder.
+# the program finds its help viewer and help files from its own folder.
 if(WEKKARY_CORE_ONLY)
   return()
 endif()
@@ -27,7 +27,7 @@ if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   message(STATUS "The Debian package installs under ${CMAKE_INSTALL_PREFIX}; "
                  "configure with -DCMAKE_INSTALL_PREFIX=/usr for a package in Debian's own layout")
 endif()
-# The program and the help engine module are installed stripped.
+# The program and the help viewer are installed stripped.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

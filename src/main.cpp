@@ -20,8 +20,9 @@
 #include "platform/accessibility/AccessibleFactory.h"
 #include "platform/components/ToolkitStyle.h"
 #include "platform/services/CanberraSound.h"
+#include "platform/services/EchoingMessageBox.h"
 #include "platform/services/LcTimeProfile.h"
-#include "platform/services/ModuleHelpEngine.h"
+#include "platform/services/ProcessHelpEngine.h"
 #include "platform/services/QtMessageBox.h"
 #include "platform/services/SystemClock.h"
 #include "platform/services/TimerfdTimerService.h"
@@ -29,23 +30,6 @@
 #include "ui/TForm1.h"
 
 namespace {
-
-// Test hook: with WEKKARY_TEST_PRINT_BOXES=1 every message box's flags,
-// caption and text are printed to stderr (line feeds as \n) before it opens.
-class EchoingMessageBox : public IMessageBox {
-public:
-    explicit EchoingMessageBox(IMessageBox& inner) : inner_(inner) {}
-    int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override {
-        QString escaped = text;
-        escaped.replace("\\", "\\\\").replace("\n", "\\n");
-        std::fprintf(stderr, "box %u %s|%s\n", flags, caption.toUtf8().constData(),
-                     escaped.toUtf8().constData());
-        return inner_.MessageBox(owner, text, caption, flags);
-    }
-
-private:
-    IMessageBox& inner_;
-};
 
 // Test hook: with WEKKARY_TEST_PRINT_TICKS=1 every tick prints the label's
 // text and the wall-clock milliseconds it was written at to stderr.
@@ -128,7 +112,7 @@ int main(int argc, char** argv) {
                                   ? static_cast<IMessageBox&>(echoingBox)
                                   : systemBox;
     CanberraSound sound;
-    ModuleHelpEngine help(messageBox);
+    ProcessHelpEngine help(messageBox);
     const Services services{clock, timers, messageBox, sound, help, profile};
 
     // SIGTERM, SIGINT and SIGHUP close the main window: the normal end.

@@ -9,8 +9,12 @@
 #endif
 
 HelpFileLocator HelpFileLocator::ForThisProgram() {
-    return HelpFileLocator(FoldersFrom(QCoreApplication::applicationDirPath(),
-                                       QStringLiteral(WEKKARY_HELP_INSTALL_DIR), qgetenv("XDG_DATA_DIRS")));
+    return ForProgramIn(QCoreApplication::applicationDirPath());
+}
+
+HelpFileLocator HelpFileLocator::ForProgramIn(const QString& executableDir) {
+    return HelpFileLocator(
+        FoldersFrom(executableDir, QStringLiteral(WEKKARY_HELP_INSTALL_DIR), qgetenv("XDG_DATA_DIRS")));
 }
 
 QStringList HelpFileLocator::FoldersFrom(const QString& executableDir, const QString& installDataDir,

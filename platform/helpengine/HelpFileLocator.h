@@ -16,6 +16,9 @@ public:
     // The default search folders of this process. Needs the application object
     // (for the executable's folder).
     static HelpFileLocator ForThisProgram();
+    // The same for the program whose executable is in executableDir (the
+    // help viewer's, which is installed in another folder).
+    static HelpFileLocator ForProgramIn(const QString& executableDir);
 
     // The search order built from its parts; xdgDataDirs is the variable's raw
     // value (empty: the XDG default "/usr/local/share:/usr/share"). Relative

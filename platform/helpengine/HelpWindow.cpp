@@ -1,6 +1,8 @@
 #include "platform/helpengine/HelpWindow.h"
 
 #include <malloc.h>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QHelpContentModel>
 #include <QHelpEngine>
@@ -29,9 +31,18 @@ namespace {
 // text at 96 dpi.
 const LayoutFont kHelpFont{QStringLiteral("MS Sans Serif"), -12};
 
+// A plain widget reads as a nameless filler; the help window is a window.
+QAccessibleInterface* HelpWindowAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("HelpWindow") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
 HelpWindow::HelpWindow(QHelpEngine& engine, int dpi) : QWidget(nullptr, Qt::Window), engine_(engine) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(HelpWindowAccessible), true);
+    (void)accessibleInstalled;
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Help"));

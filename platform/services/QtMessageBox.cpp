@@ -89,13 +89,15 @@ int QtMessageBox::MessageBox(QWidget* owner, const QString& text, const QString&
     // window manager keeps it above every window of the program. Transient
     // for a window it does not manage, it would be an ordinary window that a
     // click on another window of the program buries.
-    std::unique_ptr<QWindow> root;
-    if (systemModal || !owner->isVisible()) {
-        root = RootWindow();
-        if (root) {
-            box.winId();
-            box.windowHandle()->setTransientParent(root.get());
-        }
+    // A box for another process's window is transient for that window.
+    std::unique_ptr<QWindow> parent;
+    if (owner == nullptr && foreignOwner_ != 0 && qApp->nativeInterface<QNativeInterface::QX11Application>())
+        parent.reset(QWindow::fromWinId(static_cast<WId>(foreignOwner_)));
+    else if (systemModal || !owner->isVisible())
+        parent = RootWindow();
+    if (parent) {
+        box.winId();
+        box.windowHandle()->setTransientParent(parent.get());
     }
     // The window active before the box goes just under it before it closes:
     // a window manager that focuses the topmost window when the box goes

@@ -162,6 +162,17 @@ class App:
     def signal(self, signum):
         os.kill(self.pid, signum)
 
+    def children(self):
+        """Pids of the program's child processes (its help viewer)."""
+        try:
+            return _children(self.pid)
+        except OSError:
+            return []
+
+    def family(self):
+        """The program's pid and its children's."""
+        return [self.pid] + self.children()
+
     def stderr(self):
         with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
             return f.read()

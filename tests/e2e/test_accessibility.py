@@ -9,7 +9,9 @@ reads it and the program's accessibility forced on:
   - a reader fills the fields through their editable text, and Clear All's
     Press action empties them;
   - Tab in the dialog moves the focus through every control, each focus
-    event naming the control.
+    event naming the control;
+  - the help viewer, started by F1, is an application of its own named
+    "Wekkary Help", holding the help window.
 """
 
 import re
@@ -237,6 +239,22 @@ def check_tab_focus(d, dialog_wid, focused):
     print("focus events on Tab: %s" % [name for _, name in focused[start:]])
 
 
+def check_help_viewer(d, clock_wid, app):
+    """F1 starts the help viewer, which a reader finds as an application of
+    its own with a sensible name, its help window in it."""
+    d.key(clock_wid, "F1")
+    d.wait_window("The clock window - Help", 30)
+    viewers = wait_until(app.children, 10)
+    check(viewers and len(viewers) == 1, "not one help viewer: %s" % viewers)
+    viewer = wait_until(lambda: program_node(viewers[0]), 30, 0.2)
+    check(viewer is not None, "the reader does not find the help viewer")
+    check(viewer.name == "Wekkary Help", "the help viewer reads as %r" % viewer.name)
+    if wait_until(lambda: window_node(viewer, "The clock window - Help"), 20, 0.1) is None:
+        fail("the help viewer holds no help window: %s" % [describe(viewer.getChildAtIndex(i))
+                                                            for i in range(viewer.childCount)])
+    print("help viewer: application %r" % viewer.name)
+
+
 def main():
     global pyatspi, GLib
     with Desktop() as d:
@@ -266,6 +284,7 @@ def main():
         d.wait_window("About", 20)
         windows["About"] = wait_window_node(program, "About")
         check_objects(windows)
+        check_help_viewer(d, clock_wid, app)
         check(app.proc.poll() is None, "the program ended: %s" % app.stderr()[-2000:])
         print("PASS")
 

@@ -22,9 +22,9 @@ def ticks(app):
     return result
 
 
-def open_help_files(pid):
-    """Paths of the help files the process holds open."""
-    return [t for t in open_descriptors(pid).values() if os.path.basename(t) in HELP_FILES]
+def open_help_files(app):
+    """Paths of the help files the program and its help viewer hold open."""
+    return [t for pid in app.family() for t in open_descriptors(pid).values() if os.path.basename(t) in HELP_FILES]
 
 
 def resident_kb(pid):
@@ -55,7 +55,7 @@ def main():
         app = d.start(env={"WEKKARY_TEST_PRINT_TICKS": "1"})
         clock = d.wait_window("Dovrenix")
         check(wait_until(lambda: len(ticks(app)) >= 2, 5), "the clock does not tick")
-        check(open_help_files(app.pid) == [], "help files open before any request: %s" % open_help_files(app.pid))
+        check(open_help_files(app) == [], "help files open before any request: %s" % open_help_files(app))
         rss_before = resident_kb(app.pid)
 
         # F1 while the clock window's system menu (the window manager's) is
@@ -67,18 +67,21 @@ def main():
         d.key(None, "Escape")
         time.sleep(0.3)
         check(help_windows(d) == [], "F1 in the system menu showed help: %s" % help_windows(d))
-        check(open_help_files(app.pid) == [], "F1 in the system menu opened the help file")
+        check(open_help_files(app) == [], "F1 in the system menu opened the help file")
 
         started = time.monotonic()
         d.key(clock, "F1")
         topic = d.wait_window("The clock window - Help", timeout=10)
         mapped_ms = (time.monotonic() - started) * 1000
         check(d.is_viewable(topic), "the help window is not mapped")
-        check(open_help_files(app.pid) != [], "the help file is shown but not open")
+        check(open_help_files(app) != [], "the help file is shown but not open")
         check_ticking(app, 3.2, "with the help window open")
         rss_after = resident_kb(app.pid)
-        print("F1 to help window mapped: %.0f ms; resident %d kB before, %d kB after the first request (+%d kB)"
-              % (mapped_ms, rss_before, rss_after, rss_after - rss_before))
+        viewers = app.children()
+        check(len(viewers) == 1, "not one help viewer: %s" % viewers)
+        print("F1 to help window mapped: %.0f ms; resident %d kB before, %d kB after the first request (+%d kB); "
+              "the help viewer %d kB" % (mapped_ms, rss_before, rss_after, rss_after - rss_before,
+                                         resident_kb(viewers[0])))
 
         # Help > Contents and Help > Search use the same window.
         d.key(clock, "alt+h", "c")

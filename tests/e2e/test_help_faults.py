@@ -23,7 +23,7 @@ import desktop
 from desktop import Desktop, check, fail, open_descriptors, wait_until
 
 HELP_FILE, COLLECTION = "WEKKARY.HLP", "WEKKARY.GID"
-HELP_MODULE = "libwekkary-help.so"
+HELP_VIEWER = "wekkary-help"
 MB_OK_ICONSTOP = 0x10
 MISSING = "Cannot find the help file WEKKARY.HLP."
 DAMAGED = "{folder}/WEKKARY.HLP is not a help file, or it is damaged."
@@ -101,9 +101,10 @@ def snapshot(directory):
     return result
 
 
-def open_help_files(pid):
-    """Paths of the help files the process holds open."""
-    return [t for t in open_descriptors(pid).values() if os.path.basename(t) in (HELP_FILE, COLLECTION)]
+def open_help_files(app):
+    """Paths of the help files the program and its help viewer hold open."""
+    return [t for pid in app.family() for t in open_descriptors(pid).values()
+            if os.path.basename(t) in (HELP_FILE, COLLECTION)]
 
 
 def help_windows(d, box=None):
@@ -143,6 +144,10 @@ def run_request(d, app, clock, why, request, keys, message, hold):
     check(shown == [(MB_OK_ICONSTOP, "Help", message)],
           "%s, %s: boxes %r, expected the engine's %r" % (why, request, shown, message))
     check(help_windows(d, box_id[0]) == [], "%s, %s: a help window: %s" % (why, request, d.mapped_windows()))
+    # The help viewer's box is kept above the clock window it was asked from.
+    transient = d.xprop(box_id[0], "WM_TRANSIENT_FOR")
+    check(re.search(r"window id # 0x0*%x\b" % clock, transient),
+          "%s, %s: the box is not transient for the clock window 0x%x: %s" % (why, request, clock, transient))
     if hold:
         d.key(box_id[0], "F1")  # a request while the box is open is refused without a second box
         time.sleep(hold)
@@ -171,13 +176,13 @@ def end_program(d, app, clock, why, how):
 
 def located_program(d):
     """The program linked into a folder of its own, so that the help files
-    beside the built one are not found first; with it the help engine module,
-    which is looked for beside the program."""
+    beside the built one are not found first; with it the help viewer, which
+    is looked for beside the program."""
     folder = os.path.join(d.tmp, "bin")
     os.makedirs(folder)
     program = os.path.realpath(desktop.binary())
-    module = os.path.join(os.path.dirname(program), HELP_MODULE)
-    for source, name in ((program, "wekkary"), (module, HELP_MODULE)):
+    viewer = os.path.join(os.path.dirname(program), HELP_VIEWER)
+    for source, name in ((program, "wekkary"), (viewer, HELP_VIEWER)):
         try:
             os.link(source, os.path.join(folder, name))
         except OSError:
@@ -226,8 +231,8 @@ def main():
         d.key(clock, "F1")
         d.wait_window("The clock window - Help", 15)
         check(help_windows(d), "the help window is not found by its name")
-        check(all(p.startswith(folder + "/") for p in open_help_files(app.pid)) and open_help_files(app.pid),
-              "the help shown is not the test folder's: %s" % open_help_files(app.pid))
+        check(all(p.startswith(folder + "/") for p in open_help_files(app)) and open_help_files(app),
+              "the help shown is not the test folder's: %s" % open_help_files(app))
         check(app.boxes() == [], "the real pair gave a box: %r" % app.boxes())
         end_program(d, app, clock, "the real pair", "alt+F4")
 
@@ -251,7 +256,7 @@ def main():
                 time.sleep(1.2)
                 check(len(ticks_between(app, after_ms, now_ms())) >= 1, "%s: no tick after the boxes" % why)
                 check(help_windows(d) == [], "%s: a help window: %s" % (why, d.mapped_windows()))
-                check(open_help_files(app.pid) == [], "%s: help files left open: %s" % (why, open_help_files(app.pid)))
+                check(open_help_files(app) == [], "%s: help files left open: %s" % (why, open_help_files(app)))
             end_program(d, app, clock, why, "SIGTERM" if how.startswith("term") else how)
             ticks = app.ticks()
             check(ticks and ticks[-1]["ms"] - ticks[0]["ms"] >= 2500, "%s: too few ticks: %r" % (why, ticks))

@@ -1,7 +1,7 @@
 """A moved installation: the build tree installed with `cmake --install
 --prefix` into a scratch folder other than the prefix it was configured for
-(so no compiled-in folder holds its files) finds its help engine module and
-its help files from the executable's own folder: F1 in the clock window opens
+(so no compiled-in folder holds its files) finds its help viewer and its
+help files from the executable's own folder: F1 in the clock window opens
 the help at the clock window's topic, and no box says the engine cannot be
 loaded."""
 
@@ -33,10 +33,11 @@ def main():
         check(result.returncode == 0, "cmake --install failed:\n" + result.stdout + result.stderr)
         program = os.path.join(prefix, "bin", "wekkary")
         check(os.access(program, os.X_OK), "no installed program " + program)
-        modules = [os.path.join(folder, name) for folder, _, names in os.walk(os.path.join(prefix, "lib"))
-                   for name in names if name == "libwekkary-help.so"]
-        check(len(modules) == 1, "expected one installed help engine module, got %s" % modules)
-        print("installed to " + prefix + "; module " + os.path.relpath(modules[0], prefix))
+        viewers = [os.path.join(folder, name) for folder, _, names in os.walk(os.path.join(prefix, "lib"))
+                   for name in names if name == "wekkary-help"]
+        check(len(viewers) == 1, "expected one installed help viewer, got %s" % viewers)
+        check(os.access(viewers[0], os.X_OK), "the installed help viewer is not executable")
+        print("installed to " + prefix + "; help viewer " + os.path.relpath(viewers[0], prefix))
 
         with Desktop() as d:
             app = d.start(program=program, env={"WEKKARY_TEST_PRINT_BOXES": "1", "XDG_DATA_DIRS": scratch})

@@ -2,7 +2,7 @@
 into a scratch folder; its control fields declare the run-time dependencies;
 lintian --pedantic reports no error and no warning on it (only the missing
 maintainer address when the build was given none); unpacked into a scratch
-root it holds the stripped program and help engine module, the help files, the
+root it holds the stripped program and help viewer, the help files, the
 desktop entry, the theme icons (the scalable one too), the AppStream
 description, the manual page, the changelog and the copyright file; the
 desktop entry and the AppStream file pass their validators (--pedantic)."""
@@ -23,7 +23,7 @@ THEME_SIZES = (16, 32, 48, 64, 128, 256)
 # libcanberra0 is loaded at run time, not linked: the scan cannot see it.
 DECLARED = ("fonts-liberation", "libcanberra0", "libcanberra-pulse", "sound-theme-freedesktop", "libqt6sql6-sqlite")
 # Found by the shared-library scan of the executable and of the help engine
-# module (libqt6help6), not written by hand.
+# viewer (libqt6help6), not written by hand.
 SCANNED = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6help6")
 METAINFO = "com.quenfold.wekkary.metainfo.xml"
 PACKAGE_PREFIX = "/usr"
@@ -31,7 +31,7 @@ PACKAGE_PREFIX = "/usr"
 # makers publish none, so a build that was given none (see
 # cmake/PackageMaintainer.cmake) may show these and nothing else.
 NO_ADDRESS_TAGS = ("malformed-contact", "syntax-error-in-debian-changelog")
-# A tree configured for another prefix has its module in lib/wekkary, not in
+# A tree configured for another prefix has its viewer in lib/wekkary, not in
 # Debian's lib/<triplet>/wekkary; packed for /usr, CPack then adds ldconfig
 # calls that a tree configured for /usr does not get.
 OTHER_PREFIX_TAGS = ("maintscript-calls-ldconfig",)
@@ -120,12 +120,16 @@ def check_files(root, prefix):
     rc, kind = run(["file", "-b", program])
     check(rc == 0 and "ELF 64-bit" in kind, "bin/wekkary is not an ELF executable: " + kind)
     check(", stripped" in kind, "bin/wekkary is not stripped: " + kind)
-    # The help engine module, in the library folder the program looks in.
-    modules = glob.glob(os.path.join(base, "lib", "**", "wekkary", "libwekkary-help.so"), recursive=True)
-    check(len(modules) == 1, "expected one help engine module under lib/, got %s" % modules)
-    rc, kind = run(["file", "-b", modules[0]])
-    check(rc == 0 and "ELF 64-bit" in kind and "shared object" in kind, modules[0] + " is not a shared object: " + kind)
-    check(", stripped" in kind, modules[0] + " is not stripped: " + kind)
+    # The help viewer, in the companion folder the program looks in, not on PATH.
+    viewers = glob.glob(os.path.join(base, "lib", "**", "wekkary", "wekkary-help"), recursive=True)
+    check(len(viewers) == 1, "expected one help viewer under lib/, got %s" % viewers)
+    check(not os.path.exists(os.path.join(base, "bin", "wekkary-help")), "the help viewer is on PATH")
+    check(not glob.glob(os.path.join(base, "lib", "**", "libwekkary-help.so"), recursive=True),
+          "the package still ships the help engine module")
+    check(os.access(viewers[0], os.X_OK), viewers[0] + " is not executable")
+    rc, kind = run(["file", "-b", viewers[0]])
+    check(rc == 0 and "ELF 64-bit" in kind and "executable" in kind, viewers[0] + " is not an executable: " + kind)
+    check(", stripped" in kind, viewers[0] + " is not stripped: " + kind)
     check_documents(base)
     for name in ("WEKKARY.HLP", "WEKKARY.GID"):
         path = os.path.join(base, "share", "wekkary", name)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSocketNotifier>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "platform/services/HelpViewerProtocol.h"
+
+class IHelpEngine;
+class IMessageBox;
+
+// The help viewer's side of the requests: reads them from its input (the
+// program's pipe) as it becomes readable, never waiting for it, tells the
+// program each one it has taken and carries it out on the engine, its boxes
+// kept above the requesting window (setRequester gets that window's native id
+// before each request). A request that comes while a box is open is taken and
+// dropped, as the engine refuses it. Once nothing is on screen it tells the
+// program it is idle; it quits (QCoreApplication::exit) at the end of its
+// input, which is the program letting it go, ending or dying.
+//
+// Each request is refused with a box while the process has too few free file
+// descriptors for the engine's threads, each of which aborts without one.
+class HelpViewer : public QObject {
+public:
+    HelpViewer(IHelpEngine& engine, IMessageBox& messages, std::function<void(std::uint64_t)> setRequester,
+               int input, int output);
+
+    // Test hook: each request is printed to stderr before it is carried out
+    // ("request <command> <file>|<argument>", line feeds as \n).
+    void EchoRequests(bool on) { echo_ = on; }
+
+    static inline const char* const kCaption = "Help";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ReadInput();
+    void TakeLine(const QByteArray& line);
+    void CarryOutQueued();
+    void CarryOut(const HelpViewerRequest& request);
+    void CheckIdle();
+    void Reply(HelpViewerReply::Kind kind, std::uint64_t seq);
+
+    IHelpEngine& engine_;
+    IMessageBox& messages_;
+    std::function<void(std::uint64_t)> setRequester_;
+    int input_;
+    int output_;
+    QSocketNotifier notifier_;
+    QByteArray partial_;  // the start of a line not yet ended
+    std::deque<HelpViewerRequest> queue_;
+    std::uint64_t lastTaken_ = 0;
+    std::uint64_t idleSent_ = 0;  // the last request taken when "idle" was sent
+    bool busy_ = false;           // a request is being carried out (a box may be open)
+    bool echo_ = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <cstdint>
+#include <optional>
+
+// The lines the program and its help viewer (wekkary-help) exchange through
+// the viewer's standard input and output. Every line ends with "\n"; its
+// fields are separated by single spaces, and the texts among them are
+// percent-encoded, so that no text (a keyword the user typed) can hold a
+// space or a line feed: one request is always one line of five fields.
+
+// To the viewer: "<seq> <command> <window> <file> <argument>". seq counts the
+// requests sent to one viewer from 1; window is the requesting window's
+// native id (0 for none); argument is the context number (HELP_CONTEXT) or
+// the keyword (HELP_PARTIALKEY), empty for other commands.
+struct HelpViewerRequest {
+    std::uint64_t seq = 0;
+    std::uint16_t command = 0;
+    std::uint64_t window = 0;
+    QByteArray fileName;
+    QByteArray argument;
+};
+
+QByteArray EncodeHelpViewerRequest(const HelpViewerRequest& request);
+// A line without its "\n"; nothing when it is not a request.
+std::optional<HelpViewerRequest> DecodeHelpViewerRequest(QByteArrayView line);
+
+// From the viewer: "taken <seq>" once it has read request seq, before it
+// carries it out; "idle <seq>" when it shows nothing and no box (seq: the
+// last request taken), asking to be let go: the program then closes the
+// viewer's input, unless it has sent a request since.
+struct HelpViewerReply {
+    enum class Kind { Taken, Idle };
+    Kind kind = Kind::Taken;
+    std::uint64_t seq = 0;
+};
+
+QByteArray EncodeHelpViewerReply(const HelpViewerReply& reply);
+std::optional<HelpViewerReply> DecodeHelpViewerReply(QByteArrayView line);

@@ -1,0 +1,56 @@
+// wekkary-help, the help viewer: the help engine and its window in a process
+// of their own, started by the program at its first help request. It reads
+// the requests from its standard input and ends at the end of it. Its only
+// argument is the program's folder, from which the help files are found.
+#include <csignal>
+
+#include <QApplication>
+#include <QFile>
+
+#include "app/ToolkitDefaults.h"
+#include "app/ToolkitStart.h"
+#include "platform/DisplayScaling.h"
+#include "platform/components/ToolkitStyle.h"
+#include "platform/helpengine/HelpFileLocator.h"
+#include "platform/helpengine/HelpViewer.h"
+#include "platform/helpengine/QtHelpEngine.h"
+#include "platform/services/EchoingMessageBox.h"
+#include "platform/services/QtMessageBox.h"
+
+namespace {
+
+bool TestHookOn(const char* name) {
+    return qEnvironmentVariable(name) == QLatin1String("1");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A reply to a program that is gone fails; the end of the input follows.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The program has made its choices of the environment already; these
+    // keep the viewer the same when it is started on its own.
+    if (const std::string note = PrepareDisplayScaling(); !note.empty())
+        std::fprintf(stderr, "%s\n", note.c_str());
+    ApplyToolkitDefaults();
+    const QString programDir = argc > 1 ? QFile::decodeName(argv[1]) : QString();
+    ToolkitStart toolkit(argc > 0 ? argv[0] : nullptr);
+    QApplication qt(toolkit.Argc(), toolkit.Argv());
+    toolkit.Started();
+    // The name a screen reader gives this application.
+    QApplication::setApplicationName(QStringLiteral("Wekkary Help"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new ToolkitStyle);
+
+    QtMessageBox systemBox;
+    EchoingMessageBox echoingBox(systemBox);
+    IMessageBox& messageBox =
+        TestHookOn("WEKKARY_TEST_PRINT_BOXES") ? static_cast<IMessageBox&>(echoingBox) : systemBox;
+    QtHelpEngine engine(messageBox, HelpFileLocator::ForProgramIn(programDir.isEmpty()
+                                                                      ? QCoreApplication::applicationDirPath()
+                                                                      : programDir));
+    HelpViewer viewer(
+        engine, messageBox, [&systemBox](std::uint64_t window) { systemBox.SetForeignOwner(window); }, 0, 1);
+    viewer.EchoRequests(TestHookOn("WEKKARY_TEST_PRINT_REQUESTS"));
+    return qt.exec();
+}
