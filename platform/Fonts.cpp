@@ -2,11 +2,14 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/DisplayScaling.h"
 
 namespace {
 
@@ -130,4 +133,8 @@ double TextHeight(const LayoutFont& wanted, double factor) {
     if (IsSansSerif(wanted.name))
         return -wanted.height * kSansSerifLineRatio * factor;
     return -wanted.height * LineRatio(Face(wanted)) * factor;
+}
+
+void UseSystemFontForTheApplication() {
+    QGuiApplication::setFont(MakeFont(LayoutFont{}, ScreenDpi() / 96.0));
 }

@@ -35,3 +35,10 @@ QFont MakeFont(const LayoutFont& wanted, double factor);
 // heights), other faces their stand-in's line height, each times `factor`.
 // This is the height the layout scaling rule compares with the design height.
 double TextHeight(const LayoutFont& wanted, double factor);
+
+// Makes the system font's stand-in at the screen's scale the application font:
+// menus, message boxes and every window without a font of its own use it, as
+// the clock window's menu bar does, and a text field, which lays its empty
+// text out in the application font before it takes its window's, needs no
+// other face. Needs the application object.
+void UseSystemFontForTheApplication();

@@ -10,6 +10,7 @@
 #include "app/ToolkitDefaults.h"
 #include "app/ToolkitStart.h"
 #include "platform/DisplayScaling.h"
+#include "platform/Fonts.h"
 #include "platform/components/ToolkitStyle.h"
 #include "platform/helpengine/HelpFileLocator.h"
 #include "platform/helpengine/HelpViewer.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Wekkary Help"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ToolkitStyle);
+    UseSystemFontForTheApplication();
 
     QtMessageBox systemBox;
     EchoingMessageBox echoingBox(systemBox);

@@ -96,10 +96,7 @@ int main(int argc, char** argv) {
     // Before the first window: no image-format plugin is loaded for an arrow
     // the menu bar shows only when it does not fit.
     QApplication::setStyle(new ToolkitStyle);
-    // Menus, message boxes and every window without a font of its own use the
-    // system font's stand-in, as the clock window's menu bar does; a text
-    // field laid out before it gets its window's font then needs no other face.
-    QApplication::setFont(MakeFont(LayoutFont{}, ScreenDpi() / 96.0));
+    UseSystemFontForTheApplication();
     // A session logout is never refused or delayed.
     QObject::connect(&qt, &QGuiApplication::commitDataRequest, [](QSessionManager&) {});
 
