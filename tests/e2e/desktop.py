@@ -188,6 +188,29 @@ class App:
             result.append((int(flags), caption, text))
         return result
 
+    def children(self, name=None):
+        """The process ids of the program's children not yet reaped (zombies
+        too), only those whose command is name if given."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            command = stat[stat.find("(") + 1:stat.rfind(")")]
+            parent = int(stat[stat.rfind(")") + 2:].split()[1])
+            if parent == self.pid and (name is None or command == name):
+                found.append(int(entry))
+        return found
+
+    def mapped_files(self):
+        """The files mapped into the program's address space."""
+        with open("/proc/%d/maps" % self.pid) as f:
+            return sorted({line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6})
+
     def lines(self, prefix=None):
         """stderr lines, optionally only those starting with prefix (prefix removed)."""
         result = []

@@ -9,7 +9,8 @@ then Alt+F4. The test fails on:
   - a socket other than the X server's and the sound server's, or a connection
     attempt to any other address (the session bus is given an address, as on a
     desktop, so that an attempt to reach it shows);
-  - another program started.
+  - another program started than the program's own sound player (which is
+    traced too, and held to the same rules).
 HOME, the XDG directories and TMPDIR point at empty directories of the test,
 which must still be empty at the end.
 It runs twice: as on a desktop, and as in a bare X session (or ssh -X) that
@@ -68,7 +69,7 @@ def succeeded(result):
     return result != "?" and int(result) >= 0
 
 
-def analyse(trace, allowed_sockets, program):
+def analyse(trace, allowed_sockets, programs):
     """Lists the violations and, apart, the attempts that failed."""
     violations, attempts = [], []
     for pid, name, args, result, rest in joined_calls(trace):
@@ -99,7 +100,7 @@ def analyse(trace, allowed_sockets, program):
         elif name == "bind" or name == "listen":
             violations.append("a socket of its own: " + line)
         elif name == "execve":
-            if first_string(args) != program:
+            if first_string(args) not in programs:
                 (violations if succeeded(result) else attempts).append("another program: " + line)
     return violations, attempts
 
@@ -216,7 +217,8 @@ def run_session(d, why, named):
     allowed = {"/tmp/.X11-unix/X" + d.display.lstrip(":"), d.env["PULSE_SERVER"][len("unix:"):]}
     if named:
         allowed.add(a11y_bus)
-    violations, attempts = analyse(trace, allowed, program)
+    player = os.path.join(os.path.dirname(program), "wekkary-bell")
+    violations, attempts = analyse(trace, allowed, {program, player})
     left = [p for directory in list(homes.values()) + [cwd] for p in files_under(directory) if p not in present]
     for line in attempts:
         print("note: %s: failed attempt: %s" % (why, line))

@@ -2,7 +2,7 @@
 into a scratch folder; its control fields declare the run-time dependencies;
 lintian --pedantic reports no error and no warning on it (only the missing
 maintainer address when the build was given none); unpacked into a scratch
-root it holds the stripped program and help engine module, the help files, the
+root it holds the stripped program, help engine module and sound player, the help files, the
 desktop entry, the theme icons (the scalable one too), the AppStream
 description, the manual page, the changelog and the copyright file; the
 desktop entry and the AppStream file pass their validators (--pedantic)."""
@@ -20,11 +20,12 @@ import tempfile
 from desktop import check
 
 THEME_SIZES = (16, 32, 48, 64, 128, 256)
-# libcanberra0 is loaded at run time, not linked: the scan cannot see it.
-DECLARED = ("fonts-liberation", "libcanberra0", "libcanberra-pulse", "sound-theme-freedesktop", "libqt6sql6-sqlite")
-# Found by the shared-library scan of the executable and of the help engine
-# module (libqt6help6), not written by hand.
-SCANNED = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6help6")
+# Loaded at run time, not linked: the scan cannot see them.
+DECLARED = ("fonts-liberation", "libcanberra-pulse", "sound-theme-freedesktop", "libqt6sql6-sqlite")
+# Found by the shared-library scan of the executable, of the help engine
+# module (libqt6help6) and of the sound player (libcanberra0), not written by
+# hand.
+SCANNED = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6help6", "libcanberra0")
 METAINFO = "com.quenfold.wekkary.metainfo.xml"
 PACKAGE_PREFIX = "/usr"
 # What lintian says of a package whose maintainer has no e-mail address: the
@@ -126,6 +127,11 @@ def check_files(root, prefix):
     rc, kind = run(["file", "-b", modules[0]])
     check(rc == 0 and "ELF 64-bit" in kind and "shared object" in kind, modules[0] + " is not a shared object: " + kind)
     check(", stripped" in kind, modules[0] + " is not stripped: " + kind)
+    # The sound player, beside the module.
+    player = os.path.join(os.path.dirname(modules[0]), "wekkary-bell")
+    check(os.path.isfile(player) and os.access(player, os.X_OK), "no executable " + player)
+    rc, kind = run(["file", "-b", player])
+    check(rc == 0 and "ELF 64-bit" in kind and ", stripped" in kind, player + " is not a stripped ELF file: " + kind)
     check_documents(base)
     for name in ("WEKKARY.HLP", "WEKKARY.GID"):
         path = os.path.join(base, "share", "wekkary", name)
