@@ -14,12 +14,13 @@
 #include "platform/services/PlayerProcess.h"
 
 std::shared_ptr<CanberraConnection> CanberraConnection::Open(std::shared_ptr<SoundLock> lock,
-                                                             const ThreadLauncher& threads, std::string player) {
+                                                             const ThreadLauncher& threads, std::string player,
+                                                             Clock::duration closeTimeout) {
     const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0)
         return nullptr;
     std::shared_ptr<CanberraConnection> connection(
-        new CanberraConnection(std::move(lock), wake, std::move(player)));
+        new CanberraConnection(std::move(lock), wake, std::move(player), closeTimeout));
     // The thread keeps the connection alive until the player has been reaped.
     // It is detached so that the owner never waits on a stuck player.
     std::optional<std::thread> thread = TryStartThread(threads, [self = connection] {
@@ -32,8 +33,9 @@ std::shared_ptr<CanberraConnection> CanberraConnection::Open(std::shared_ptr<Sou
     return connection;
 }
 
-CanberraConnection::CanberraConnection(std::shared_ptr<SoundLock> lock, int wake, std::string player)
-    : lock_(std::move(lock)), wake_(wake), player_(std::move(player)) {}
+CanberraConnection::CanberraConnection(std::shared_ptr<SoundLock> lock, int wake, std::string player,
+                                       Clock::duration closeTimeout)
+    : lock_(std::move(lock)), wake_(wake), player_(std::move(player)), closeTimeout_(closeTimeout) {}
 
 CanberraConnection::~CanberraConnection() {
     close(wake_);
@@ -77,7 +79,10 @@ void CanberraConnection::Run(std::unique_lock<std::mutex>& lock) {
         openResult_ = CA_ERROR_NOTAVAILABLE;
     bool inputClosed = false;
     bool killed = false;
+    Clock::time_point killAt = Clock::time_point::max();
     while (started) {
+        if (!killed && inputClosed && Clock::now() >= killAt)
+            killing_ = true;
         if (killing_ && !killed) {
             player.Kill();
             killed = true;
@@ -85,6 +90,7 @@ void CanberraConnection::Run(std::unique_lock<std::mutex>& lock) {
         if (closing_ && !inputClosed) {
             player.CloseInput();
             inputClosed = true;
+            killAt = Clock::now() + closeTimeout_;
         }
         std::string request;
         if (requested_ && !inputClosed) {
@@ -100,7 +106,12 @@ void CanberraConnection::Run(std::unique_lock<std::mutex>& lock) {
         if (!request.empty())
             player.Send(request);
         pollfd watched[] = {{wake_, POLLIN, 0}, {player.Replies(), POLLIN, 0}};
-        const bool woken = poll(watched, 2, -1) > 0;
+        int timeout = -1;  // ms
+        if (inputClosed && !killed) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(killAt - Clock::now());
+            timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+        }
+        const bool woken = poll(watched, 2, timeout) > 0;
         std::uint64_t signalled = 0;
         if (woken && watched[0].revents != 0)
             [[maybe_unused]] const ssize_t drained = read(wake_, &signalled, sizeof signalled);

@@ -35,9 +35,11 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Null when the system refuses the connection its thread or a
-    // descriptor. `player` is the player executable's path.
+    // descriptor. `player` is the player executable's path; a player that
+    // has not ended `closeTimeout` after Close() is killed.
     static std::shared_ptr<CanberraConnection> Open(std::shared_ptr<SoundLock> lock,
-                                                    const ThreadLauncher& threads, std::string player);
+                                                    const ThreadLauncher& threads, std::string player,
+                                                    Clock::duration closeTimeout);
     ~CanberraConnection();
     CanberraConnection(const CanberraConnection&) = delete;
     CanberraConnection& operator=(const CanberraConnection&) = delete;
@@ -60,7 +62,8 @@ public:
     std::size_t Unfinished() const { return unfinished_.size(); }
     Clock::time_point OldestUnfinished() const { return unfinished_.front().taken; }
 
-    // Lets the player end once its calls have returned.
+    // Lets the player end once its calls have returned, or kills it after
+    // the close timeout.
     void Close();
     // Given up as stuck: the player is killed.
     void Kill();
@@ -72,7 +75,8 @@ private:
         Clock::time_point taken;
     };
 
-    CanberraConnection(std::shared_ptr<SoundLock> lock, int wake, std::string player);
+    CanberraConnection(std::shared_ptr<SoundLock> lock, int wake, std::string player,
+                       Clock::duration closeTimeout);
     void Run(std::unique_lock<std::mutex>& lock);
     void Wake() const;
     // Reads the player's replies that have come; false at their end.
@@ -85,6 +89,7 @@ private:
     const std::shared_ptr<SoundLock> lock_;
     const int wake_;  // an eventfd that Play, Close and Kill signal
     const std::string player_;
+    const Clock::duration closeTimeout_;
     // Guarded by lock_->mutex.
     bool requested_ = false;
     bool returned_ = true;  // no call outstanding

@@ -90,19 +90,16 @@ private:
     }
 
     // Between rings the connection is closed once no request has come for a
-    // while; the player ends, and the heap the connection took is handed back
-    // to the system. A request that comes meanwhile waits for the player's
-    // end, which is killed if it has not ended within the safety timeout.
+    // while; the player ends (or is killed after the safety timeout), and the
+    // heap the connection took is handed back to the system. A request that
+    // comes meanwhile waits for the player's end.
     void CloseWhenIdle(std::unique_lock<std::mutex>& lock) {
         if (!connection_ || s_.wake.wait_for(lock, s_.pacing.KeepConnection,
                                              [this] { return s_.stopping || s_.pending > 0; }))
             return;
         const std::shared_ptr<CanberraConnection> closing = connection_;
         DropConnection();
-        const auto ended = [&] { return closing->Closed() || s_.stopping; };
-        if (!s_.wake.wait_for(lock, s_.pacing.SafetyTimeout, ended))
-            closing->Kill();
-        s_.wake.wait(lock, ended);
+        s_.wake.wait(lock, [&] { return closing->Closed() || s_.stopping; });
         if (!closing->Closed()) {
             stuck_.push_back(closing);
             return;
@@ -218,7 +215,7 @@ private:
         if (!stuck_.empty())
             return false;
         // Null when the system refuses a thread: this ring falls back.
-        connection_ = CanberraConnection::Open(shared_, s_.threads, s_.player);
+        connection_ = CanberraConnection::Open(shared_, s_.threads, s_.player, s_.pacing.SafetyTimeout);
         return connection_ != nullptr;
     }
 
