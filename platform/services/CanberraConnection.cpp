@@ -14,7 +14,8 @@
 #include "platform/services/PlayerProcess.h"
 
 std::shared_ptr<CanberraConnection> CanberraConnection::Open(std::shared_ptr<SoundLock> lock,
-                                                             const ThreadLauncher& threads, std::string player,
+                                                             const ThreadLauncher& threads,
+                                                             std::string player,
                                                              Clock::duration closeTimeout) {
     const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0)
@@ -113,8 +114,8 @@ void CanberraConnection::Run(std::unique_lock<std::mutex>& lock) {
         }
         const bool woken = poll(watched, 2, timeout) > 0;
         std::uint64_t signalled = 0;
-        if (woken && watched[0].revents != 0)
-            [[maybe_unused]] const ssize_t drained = read(wake_, &signalled, sizeof signalled);
+        if (woken && watched[0].revents != 0) [[maybe_unused]]
+            const ssize_t drained = read(wake_, &signalled, sizeof signalled);
         const bool replied = woken && watched[1].revents != 0;
         const bool alive = !replied || Read(player.Replies());
         lock.lock();
@@ -178,8 +179,8 @@ void CanberraConnection::OnFinished(std::uint32_t id, int error) {
         inCallFinished_ = true;
         return;
     }
-    const auto it = std::find_if(unfinished_.begin(), unfinished_.end(),
-                                 [id](const TakenPlay& p) { return p.id == id; });
+    const auto it =
+        std::find_if(unfinished_.begin(), unfinished_.end(), [id](const TakenPlay& p) { return p.id == id; });
     if (it == unfinished_.end())
         return;
     unfinished_.erase(it);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/CanberraConnection.h"
 #include "platform/services/BellFile.h"
+#include "platform/services/CanberraConnection.h"
 #include "platform/services/CompanionFolders.h"
 #include "platform/services/SoundFileLength.h"
 
