@@ -71,6 +71,11 @@ void CanberraConnection::Wake() const {
     [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
 }
 
+void CanberraConnection::DrainWake() const {
+    std::uint64_t signalled = 0;
+    [[maybe_unused]] const ssize_t drained = read(wake_, &signalled, sizeof signalled);
+}
+
 void CanberraConnection::Run(std::unique_lock<std::mutex>& lock) {
     PlayerProcess player;
     lock.unlock();
@@ -113,9 +118,8 @@ void CanberraConnection::Run(std::unique_lock<std::mutex>& lock) {
             timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
         }
         const bool woken = poll(watched, 2, timeout) > 0;
-        std::uint64_t signalled = 0;
-        if (woken && watched[0].revents != 0) [[maybe_unused]]
-            const ssize_t drained = read(wake_, &signalled, sizeof signalled);
+        if (woken && watched[0].revents != 0)
+            DrainWake();
         const bool replied = woken && watched[1].revents != 0;
         const bool alive = !replied || Read(player.Replies());
         lock.lock();

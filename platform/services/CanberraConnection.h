@@ -79,6 +79,7 @@ private:
                        Clock::duration closeTimeout);
     void Run(std::unique_lock<std::mutex>& lock);
     void Wake() const;
+    void DrainWake() const;
     // Reads the player's replies that have come; false at their end.
     bool Read(int replies);
     void Apply(const std::string& line);
