@@ -7,7 +7,9 @@ runs a probe that makes the sound service and requests a beep at once (the
 first request of the process, so the lazy connection is included) and another
 one a second later (connection kept). The delay runs from the request to the
 arrival of the recorded fragment holding the first sample above -40 dBFS; it
-includes the recording's own latency, so it is an upper bound. Usage: sound_latency.py [runs]   (default 10)
+includes the recording's own latency, so it is an upper bound. The sound is played by the
+sound player of a built tree (build-rel/wekkary-bell unless named).
+Usage: sound_latency.py [runs] [player]   (default 10 runs)
 """
 import os
 import shutil
@@ -34,11 +36,11 @@ def build_probe(workdir):
                            check=True, capture_output=True, text=True).stdout.split()
     probe = os.path.join(workdir, "sound_latency_probe")
     subprocess.run(["g++", "-std=c++20", "-O2", "-fPIC", "-pthread",
-                    "-I", os.path.join(SOURCE, "platform", "services"),
+                    "-I", SOURCE, "-I", os.path.join(SOURCE, "platform", "services"),
                     os.path.join(HERE, "sound_latency_probe.cpp"),
                     ] + [os.path.join(SOURCE, "platform", "services", name) for name in (
-                        "CanberraSound.cpp", "CanberraConnection.cpp", "CanberraLibrary.cpp", "PacedBell.cpp",
-                        "SoundFileLength.cpp", "ThreadLauncher.cpp")] + [
+                        "BellFile.cpp", "CanberraSound.cpp", "CanberraConnection.cpp", "CompanionFolders.cpp",
+                        "PacedBell.cpp", "PlayerProcess.cpp", "SoundFileLength.cpp", "ThreadLauncher.cpp")] + [
                     "-o", probe] + flags, check=True)
     return probe
 
@@ -104,6 +106,9 @@ def wait_until(test, seconds):
 
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
+    player = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(SOURCE, "build-rel", "wekkary-bell"))
+    if not os.access(player, os.X_OK):
+        sys.exit("no sound player " + player)
     for tool in ("pulseaudio", "parec", "g++", "pkg-config"):
         if not shutil.which(tool):
             sys.exit("missing " + tool)
@@ -130,7 +135,7 @@ def main():
 
         first, second, calls = [], [], []
         for _ in range(runs):
-            out = subprocess.run([probe], env=env, capture_output=True, text=True, timeout=20).stdout
+            out = subprocess.run([probe, player], env=env, capture_output=True, text=True, timeout=20).stdout
             times = {}
             for line in out.splitlines():
                 parts = line.split()

@@ -1,7 +1,8 @@
 // Helper of sound_latency.py: makes the alert sound service, requests one beep
 // at once (the first request of the process, so the connection is made then),
 // and a second one a second later. Prints the monotonic time of each request
-// and how long each MessageBeep call took, in nanoseconds.
+// and how long each MessageBeep call took, in nanoseconds. Its argument is the
+// sound player's path.
 
 #include <time.h>
 
@@ -33,10 +34,14 @@ void Request(CanberraSound& sound, const char* name) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    CanberraSound sound([] {
-        std::printf("fallback\n");
-        std::fflush(stdout);
-    });
+    if (argc < 2)
+        return 2;
+    CanberraSound sound(
+        [] {
+            std::printf("fallback\n");
+            std::fflush(stdout);
+        },
+        CanberraSound::Pacing{}, SystemThreads(), argv[1]);
     QTimer::singleShot(0, [&] { Request(sound, "first"); });
     QTimer::singleShot(1000, [&] { Request(sound, "second"); });
     QTimer::singleShot(2000, &app, &QCoreApplication::quit);

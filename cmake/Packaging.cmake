@@ -27,19 +27,19 @@ if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   message(STATUS "The Debian package installs under ${CMAKE_INSTALL_PREFIX}; "
                  "configure with -DCMAKE_INSTALL_PREFIX=/usr for a package in Debian's own layout")
 endif()
-# The program and the help viewer are installed stripped.
+# The program, the help viewer and the sound player are installed stripped.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries from the executable's own links, plus what it loads or uses at run
-# time without linking: the stand-in fonts, libcanberra (loaded at the first
-# sound) with its sound back end, the bell sound and the database driver Qt Help
-# reads the help files with.
+# Libraries from the links of the executable, the help viewer and the
+# sound player (libcanberra), plus what they load or use at run time without
+# linking: the stand-in fonts, libcanberra's sound back end, the bell sound and
+# the database driver Qt Help reads the help files with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation, libcanberra0, libcanberra-pulse, sound-theme-freedesktop, libqt6sql6-sqlite")
+    "fonts-liberation, libcanberra-pulse, sound-theme-freedesktop, libqt6sql6-sqlite")
 
 include(CPack)

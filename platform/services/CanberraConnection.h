@@ -6,13 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/services/ThreadLauncher.h"
-
-struct CanberraLibrary;
-struct ca_context;
-struct ca_proplist;
 
 // The lock and wake-up a connection shares with its owner.
 struct SoundLock {
@@ -20,11 +17,14 @@ struct SoundLock {
     std::condition_variable wake;
 };
 
-// One libcanberra context, playing the bell on a thread of its own. A call
-// into the library that never returns (a sound server that stopped answering)
-// holds up only this thread: the owner gives up on the connection and opens
-// another later. The thread owns the context and destroys it when closed, once
-// its call has returned; the thread ends then.
+// One libcanberra context, in the sound player (wekkary-bell), a process of
+// its own that a thread of this connection starts, speaks to and reaps: the
+// program itself never maps libcanberra or the sound server's client
+// libraries, and what they take goes with the player. A call that never
+// returns (a sound server that stopped answering) holds up only the player
+// and this thread: the owner gives up on the connection, which kills the
+// player, and opens another later. The thread ends once the player has ended
+// and been reaped.
 //
 // Several plays may be under way at once: a play ends when the server reports
 // it finished, which may be long after the sound itself has ended.
@@ -34,9 +34,12 @@ class CanberraConnection {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Null when the system refuses the connection its thread.
+    // Null when the system refuses the connection its thread or a
+    // descriptor. `player` is the player executable's path; a player that
+    // has not ended `closeTimeout` after Close() is killed.
     static std::shared_ptr<CanberraConnection> Open(std::shared_ptr<SoundLock> lock,
-                                                    const ThreadLauncher& threads);
+                                                    const ThreadLauncher& threads, std::string player,
+                                                    Clock::duration closeTimeout);
     ~CanberraConnection();
     CanberraConnection(const CanberraConnection&) = delete;
     CanberraConnection& operator=(const CanberraConnection&) = delete;
@@ -49,15 +52,21 @@ public:
     int Result() const { return result_; }  // a libcanberra CA_ code
     Clock::time_point ReturnedAt() const { return returnedAt_; }
     bool Finished() const { return finished_; }
-    // A play ended because the connection to the server was lost.
+    // A play ended because the connection to the server, or the player, was lost.
     bool Disconnected() const { return disconnected_; }
+    // The player has ended (or could not be started): nothing more is played.
+    bool Ended() const { return ended_; }
 
     // Plays taken by the library whose end has not been reported yet, and
     // when the oldest of them was taken (only while there is one).
     std::size_t Unfinished() const { return unfinished_.size(); }
     Clock::time_point OldestUnfinished() const { return unfinished_.front().taken; }
 
+    // Lets the player end once its calls have returned, or kills it after
+    // the close timeout.
     void Close();
+    // Given up as stuck: the player is killed.
+    void Kill();
     bool Closed() const { return closed_; }
 
 private:
@@ -66,13 +75,22 @@ private:
         Clock::time_point taken;
     };
 
-    explicit CanberraConnection(std::shared_ptr<SoundLock> lock) : lock_(std::move(lock)) {}
+    CanberraConnection(std::shared_ptr<SoundLock> lock, int wake, std::string player,
+                       Clock::duration closeTimeout);
     void Run(std::unique_lock<std::mutex>& lock);
-    bool Connect();
-    void Disconnect();
-    static void OnFinished(ca_context*, std::uint32_t id, int error, void* userdata);
+    void Wake() const;
+    void DrainWake() const;
+    // Reads the player's replies that have come; false at their end.
+    bool Read(int replies);
+    void Apply(const std::string& line);
+    void OnReturned(std::uint32_t id, int result);
+    void OnFinished(std::uint32_t id, int error);
+    void OnEnded();
 
     const std::shared_ptr<SoundLock> lock_;
+    const int wake_;  // an eventfd that Play, Close and Kill signal
+    const std::string player_;
+    const Clock::duration closeTimeout_;
     // Guarded by lock_->mutex.
     bool requested_ = false;
     bool returned_ = true;  // no call outstanding
@@ -83,12 +101,13 @@ private:
     bool inCallFinished_ = false;
     bool finished_ = false;
     bool disconnected_ = false;
+    int openResult_ = 0;
     std::vector<TakenPlay> unfinished_;  // oldest first
     bool closing_ = false;
+    bool killing_ = false;
+    bool ended_ = false;
     bool closed_ = false;
     // Touched only by the connection's thread.
-    const CanberraLibrary* ca_ = nullptr;
-    ca_context* context_ = nullptr;
-    ca_proplist* bell_ = nullptr;
     std::uint32_t nextId_ = 0;
+    std::string received_;
 };

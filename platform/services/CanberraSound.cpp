@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/BellFile.h"
 #include "platform/services/CanberraConnection.h"
-#include "platform/services/CanberraLibrary.h"
+#include "platform/services/CompanionFolders.h"
 #include "platform/services/SoundFileLength.h"
 
 #include <QApplication>
@@ -19,12 +20,13 @@
 // Shared by the object, its worker thread and the worker's connections.
 // Everything below the lock is guarded by it.
 struct CanberraSound::State : SoundLock {
-    State(std::function<void()> bell, Pacing p, ThreadLauncher t)
-        : fallbackBell(std::move(bell)), pacing(p), threads(std::move(t)) {}
+    State(std::function<void()> bell, Pacing p, ThreadLauncher t, std::string path)
+        : fallbackBell(std::move(bell)), pacing(p), threads(std::move(t)), player(std::move(path)) {}
 
     const std::function<void()> fallbackBell;
     const Pacing pacing;
     const ThreadLauncher threads;
+    const std::string player;
 
     std::size_t pending = 0;
     bool stopping = false;
@@ -53,13 +55,18 @@ public:
             PlayRing(lock);
             CloseWhenIdle(lock);
         }
-        // Ends with the connection, unless that is stuck in the library; the
-        // object's destructor does not wait for a stuck one.
+        // Ends with the connection; a player stuck in the library, or that
+        // does not end within a second, is killed.
+        for (const auto& stuck : stuck_) stuck->Kill();
         if (!connection_)
             return;
-        connection_->Close();
         if (connection_->Returned())
-            s_.wake.wait(lock, [this] { return connection_->Closed(); });
+            connection_->Close();
+        else
+            connection_->Kill();
+        if (!s_.wake.wait_for(lock, std::chrono::seconds(1), [this] { return connection_->Closed(); }))
+            connection_->Kill();
+        s_.wake.wait(lock, [this] { return connection_->Closed(); });
     }
 
 private:
@@ -83,19 +90,20 @@ private:
     }
 
     // Between rings the connection is closed once no request has come for a
-    // while, and the memory its threads took is handed back to the system. A
-    // connection that does not close counts as stuck.
+    // while; the player ends (or is killed after the safety timeout), and the
+    // heap the connection took is handed back to the system. A request that
+    // comes meanwhile waits for the player's end.
     void CloseWhenIdle(std::unique_lock<std::mutex>& lock) {
         if (!connection_ || s_.wake.wait_for(lock, s_.pacing.KeepConnection,
                                              [this] { return s_.stopping || s_.pending > 0; }))
             return;
         const std::shared_ptr<CanberraConnection> closing = connection_;
-        stuck_.push_back(closing);
         DropConnection();
-        if (!s_.wake.wait_for(lock, s_.pacing.SafetyTimeout,
-                              [&] { return closing->Closed() || s_.stopping || s_.pending > 0; }) ||
-            !closing->Closed())
+        s_.wake.wait(lock, [&] { return closing->Closed() || s_.stopping; });
+        if (!closing->Closed()) {
+            stuck_.push_back(closing);
             return;
+        }
         lock.unlock();
         malloc_trim(0);
         lock.lock();
@@ -107,6 +115,11 @@ private:
     bool PlayBell(std::unique_lock<std::mutex>& lock) {
         if (GiveUpOnOverdue())
             return false;
+        // A player that has gone leaves the rest of the ring to the fallback.
+        if (connection_ && connection_->Ended()) {
+            DropConnection();
+            return false;
+        }
         // A server that went away: a new connection may find a new one.
         if (connection_ && connection_->Disconnected())
             DropConnection();
@@ -116,8 +129,7 @@ private:
         c.Play();
         const auto timeout = s_.pacing.SafetyTimeout;
         if (!s_.wake.wait_for(lock, timeout, [&] { return c.Returned() || s_.stopping; })) {
-            // Stuck in the library: the connection is left to end by itself
-            // whenever the call returns.
+            // Stuck in the library: its player is killed.
             AbandonConnection();
             return false;
         }
@@ -139,6 +151,10 @@ private:
             return false;
         if (c.Finished() && !fileLength_)
             shortestPlay_ = std::min(shortestPlay_.value_or(Clock::duration::max()), Clock::now() - taken);
+        // A player gone mid-play: this play and the rest of the ring go to
+        // the fallback bell.
+        if (c.Ended())
+            onFallback_ = true;
         if (c.Disconnected())
             DropConnection();
         return true;
@@ -148,7 +164,7 @@ private:
     std::optional<Clock::duration> SoundLength() {
         if (!lengthRead_) {
             lengthRead_ = true;
-            if (const std::string file = CanberraLibrary::BellFile(); !file.empty())
+            if (const std::string file = BellFilePath(); !file.empty())
                 fileLength_ = SoundFileLength(file);
         }
         if (fileLength_)
@@ -163,9 +179,14 @@ private:
             return false;
         CanberraConnection& c = *connection_;
         s_.wake.wait_until(lock, c.OldestUnfinished() + s_.pacing.SafetyTimeout,
-                           [&] { return s_.stopping || s_.pending > 0 || c.Unfinished() == 0; });
+                           [&] { return s_.stopping || s_.pending > 0 || c.Unfinished() == 0 || c.Ended(); });
         if (s_.stopping)
             return false;
+        if (c.Ended()) {
+            DropConnection();
+            onFallback_ = true;
+            return true;
+        }
         if (GiveUpOnOverdue()) {
             onFallback_ = true;
             return true;
@@ -194,7 +215,7 @@ private:
         if (!stuck_.empty())
             return false;
         // Null when the system refuses a thread: this ring falls back.
-        connection_ = CanberraConnection::Open(shared_, s_.threads);
+        connection_ = CanberraConnection::Open(shared_, s_.threads, s_.player, s_.pacing.SafetyTimeout);
         return connection_ != nullptr;
     }
 
@@ -205,10 +226,13 @@ private:
         connection_.reset();
     }
 
-    // Drops a connection that may not close soon; it counts as stuck until it has.
+    // Drops a connection stuck in the library: its player is killed, and it
+    // counts as stuck until it has been reaped.
     void AbandonConnection() {
         stuck_.push_back(connection_);
-        DropConnection();
+        s_.pending += connection_->Unfinished();
+        connection_->Kill();
+        connection_.reset();
     }
 
     void PlayFallback(std::unique_lock<std::mutex>& lock) {
@@ -232,9 +256,10 @@ private:
 CanberraSound::CanberraSound(std::function<void()> fallbackBell)
     : CanberraSound(std::move(fallbackBell), Pacing{}) {}
 
-CanberraSound::CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads)
+CanberraSound::CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads,
+                             std::string player)
     : uiContext_(std::make_unique<QObject>()),
-      state_(std::make_shared<State>(fallbackBell, pacing, std::move(threads))),
+      state_(std::make_shared<State>(fallbackBell, pacing, std::move(threads), std::move(player))),
       bellWithoutWorker_(std::make_unique<PacedBell>(std::move(fallbackBell),
                                                      pacing.Gap + pacing.FallbackLength, pacing.MaxPending)) {
     state_->uiContext = uiContext_.get();
@@ -287,6 +312,10 @@ void CanberraSound::MessageBeep(unsigned) {
         return;
     ++state_->pending;
     state_->wake.notify_all();
+}
+
+std::string CanberraSound::InstalledPlayer() {
+    return CompanionFolders::Find(CompanionFolders::Default(), QStringLiteral("wekkary-bell")).toStdString();
 }
 
 void CanberraSound::XBell() {

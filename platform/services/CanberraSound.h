@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include <QObject>
@@ -14,24 +15,25 @@
 #include "platform/services/ThreadLauncher.h"
 
 // The alert sound: the freedesktop theme's "bell" event played through
-// libcanberra's PulseAudio driver. Requests are counted into a bounded queue and
-// played one after another by a worker thread, each started a short pause
+// libcanberra's PulseAudio driver, in the sound player (wekkary-bell), a
+// short-lived process of its own. Requests are counted into a bounded queue
+// and played one after another by a worker thread, each started a short pause
 // after the previous sound ended, so that a burst is heard as separate beeps.
 // When a sound ends is known from its file's length (or, without a file, from
 // the shortest time the server took to report a play finished): the server's
 // report may come seconds after the sound, and so only cuts the wait short,
 // so that the ring's pace does not depend on the server's latency.
-// The connection is made at the first request of a ring and closed once no
-// request has come for KeepConnection after the ring (the sound server's
-// client thread, its shared memory and the heap they took are given back; the
-// next ring connects again); libcanberra itself is loaded at the first ring
-// and kept. When there is no libcanberra, no sound server or no "bell"
-// sound, the system refuses a thread, or the server stops answering (a call
-// that does not return, or a play whose end is not reported, within the
-// safety timeout: such plays count as not heard), the rest of that ring uses
-// the fallback bell (the X bell, run on the thread that made this object),
-// paced the same way; the next ring tries libcanberra again, on a new
-// connection, while no earlier one is still stuck.
+// The connection (a player) is made at the first request of a ring and closed
+// once no request has come for KeepConnection after the ring: the player ends,
+// and libcanberra and the sound server's client with it; the next ring starts
+// a new one. When the player is missing or ends mid-ring, there is no
+// libcanberra, no sound server or no "bell" sound, the system refuses a
+// thread, or the server stops answering (a call that does not return, or a
+// play whose end is not reported, within the safety timeout: such plays count
+// as not heard, and that player is killed), the rest of that ring uses the
+// fallback bell (the X bell, run on the thread that made this object), paced
+// the same way; the next ring tries again, on a new connection, once no
+// earlier one is still stuck.
 // MessageBeep only takes a lock for a moment.
 class CanberraSound : public ISound {
 public:
@@ -45,8 +47,11 @@ public:
 
     // fallbackBell runs on the creating thread's event loop; by default the X bell.
     explicit CanberraSound(std::function<void()> fallbackBell = XBell);
-    CanberraSound(std::function<void()> fallbackBell, Pacing pacing,
-                  ThreadLauncher threads = SystemThreads());
+    // player: the sound player's path; by default the one beside the
+    // executable or in the installed companion folder (needs the application
+    // object).
+    CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads = SystemThreads(),
+                  std::string player = InstalledPlayer());
     ~CanberraSound() override;
     CanberraSound(const CanberraSound&) = delete;
     CanberraSound& operator=(const CanberraSound&) = delete;
@@ -55,6 +60,8 @@ public:
     void MessageBeep(unsigned level) override;
 
     static void XBell();
+    // Empty when no companion folder holds it.
+    static std::string InstalledPlayer();
 
     struct State;
 

@@ -121,6 +121,16 @@ def _children(pid):
     return found
 
 
+def _command(pid):
+    """A process's command name, empty once it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            stat = f.read()
+    except OSError:
+        return ""
+    return stat[stat.find("(") + 1:stat.rfind(")")]
+
+
 def _command_line(pid):
     try:
         with open("/proc/%d/cmdline" % pid, "rb") as f:
@@ -162,12 +172,14 @@ class App:
     def signal(self, signum):
         os.kill(self.pid, signum)
 
-    def children(self):
-        """Pids of the program's child processes (its help viewer)."""
+    def children(self, name=None):
+        """Pids of the program's child processes not yet reaped (zombies too),
+        only those whose command is name if given."""
         try:
-            return _children(self.pid)
+            found = _children(self.pid)
         except OSError:
             return []
+        return [pid for pid in found if name is None or _command(pid) == name]
 
     def family(self):
         """The program's pid and its children's."""
@@ -198,6 +210,11 @@ class App:
             text = re.sub(r"\\(.)", lambda m: "\n" if m.group(1) == "n" else m.group(1), text)
             result.append((int(flags), caption, text))
         return result
+
+    def mapped_files(self):
+        """The files mapped into the program's address space."""
+        with open("/proc/%d/maps" % self.pid) as f:
+            return sorted({line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6})
 
     def lines(self, prefix=None):
         """stderr lines, optionally only those starting with prefix (prefix removed)."""

@@ -9,7 +9,8 @@ then Alt+F4. The test fails on:
   - a socket other than the X server's and the sound server's, or a connection
     attempt to any other address (the session bus is given an address, as on a
     desktop, so that an attempt to reach it shows);
-  - another program started than its own help viewer (traced as well).
+  - another program started than its own help viewer and sound player (which
+    are traced too, and held to the same rules).
 HOME, the XDG directories and TMPDIR point at empty directories of the test,
 which must still be empty at the end.
 It runs twice: as on a desktop, and as in a bare X session (or ssh -X) that
@@ -216,9 +217,9 @@ def run_session(d, why, named):
     allowed = {"/tmp/.X11-unix/X" + d.display.lstrip(":"), d.env["PULSE_SERVER"][len("unix:"):]}
     if named:
         allowed.add(a11y_bus)
-    # The help viewer beside the program shows the help contents.
-    viewer = os.path.join(os.path.dirname(program), "wekkary-help")
-    violations, attempts = analyse(trace, allowed, {program, viewer})
+    # The help viewer and the sound player beside the program.
+    companions = {os.path.join(os.path.dirname(program), name) for name in ("wekkary-help", "wekkary-bell")}
+    violations, attempts = analyse(trace, allowed, {program} | companions)
     left = [p for directory in list(homes.values()) + [cwd] for p in files_under(directory) if p not in present]
     for line in attempts:
         print("note: %s: failed attempt: %s" % (why, line))

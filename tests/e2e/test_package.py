@@ -2,7 +2,7 @@
 into a scratch folder; its control fields declare the run-time dependencies;
 lintian --pedantic reports no error and no warning on it (only the missing
 maintainer address when the build was given none); unpacked into a scratch
-root it holds the stripped program and help viewer, the help files, the
+root it holds the stripped program, help viewer and sound player, the help files, the
 desktop entry, the theme icons (the scalable one too), the AppStream
 description, the manual page, the changelog and the copyright file; the
 desktop entry and the AppStream file pass their validators (--pedantic)."""
@@ -20,11 +20,11 @@ import tempfile
 from desktop import check
 
 THEME_SIZES = (16, 32, 48, 64, 128, 256)
-# libcanberra0 is loaded at run time, not linked: the scan cannot see it.
-DECLARED = ("fonts-liberation", "libcanberra0", "libcanberra-pulse", "sound-theme-freedesktop", "libqt6sql6-sqlite")
-# Found by the shared-library scan of the executable and of the help engine
-# viewer (libqt6help6), not written by hand.
-SCANNED = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6help6")
+# Loaded at run time, not linked: the scan cannot see them.
+DECLARED = ("fonts-liberation", "libcanberra-pulse", "sound-theme-freedesktop", "libqt6sql6-sqlite")
+# Found by the shared-library scan of the executable, of the help viewer
+# (libqt6help6) and of the sound player (libcanberra0), not written by hand.
+SCANNED = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6help6", "libcanberra0")
 METAINFO = "com.quenfold.wekkary.metainfo.xml"
 PACKAGE_PREFIX = "/usr"
 # What lintian says of a package whose maintainer has no e-mail address: the
@@ -120,16 +120,18 @@ def check_files(root, prefix):
     rc, kind = run(["file", "-b", program])
     check(rc == 0 and "ELF 64-bit" in kind, "bin/wekkary is not an ELF executable: " + kind)
     check(", stripped" in kind, "bin/wekkary is not stripped: " + kind)
-    # The help viewer, in the companion folder the program looks in, not on PATH.
-    viewers = glob.glob(os.path.join(base, "lib", "**", "wekkary", "wekkary-help"), recursive=True)
-    check(len(viewers) == 1, "expected one help viewer under lib/, got %s" % viewers)
-    check(not os.path.exists(os.path.join(base, "bin", "wekkary-help")), "the help viewer is on PATH")
+    # The help viewer and the sound player, in the companion folder the
+    # program looks in, not on PATH.
     check(not glob.glob(os.path.join(base, "lib", "**", "libwekkary-help.so"), recursive=True),
           "the package still ships the help engine module")
-    check(os.access(viewers[0], os.X_OK), viewers[0] + " is not executable")
-    rc, kind = run(["file", "-b", viewers[0]])
-    check(rc == 0 and "ELF 64-bit" in kind and "executable" in kind, viewers[0] + " is not an executable: " + kind)
-    check(", stripped" in kind, viewers[0] + " is not stripped: " + kind)
+    for name in ("wekkary-help", "wekkary-bell"):
+        found = glob.glob(os.path.join(base, "lib", "**", "wekkary", name), recursive=True)
+        check(len(found) == 1, "expected one %s under lib/, got %s" % (name, found))
+        check(not os.path.exists(os.path.join(base, "bin", name)), name + " is on PATH")
+        check(os.access(found[0], os.X_OK), found[0] + " is not executable")
+        rc, kind = run(["file", "-b", found[0]])
+        check(rc == 0 and "ELF 64-bit" in kind and "executable" in kind, found[0] + " is not an executable: " + kind)
+        check(", stripped" in kind, found[0] + " is not stripped: " + kind)
     check_documents(base)
     for name in ("WEKKARY.HLP", "WEKKARY.GID"):
         path = os.path.join(base, "share", "wekkary", name)

@@ -7,12 +7,27 @@ alarm), counted from the server's events:
   - a client records the sink: the same pace, and one hundred separate beeps
     are heard;
   - the sink suspends when idle (module-suspend-on-idle) and is suspended
-    when the ring begins: the same pace.
+    when the ring begins: the same pace;
+  - after a ring the program's own process maps neither libcanberra nor the
+    sound server's client library (the sound player, a process of its own,
+    has them), and the player has ended and been reaped once the connection
+    is closed (2 s after the ring).
 """
 
 import sound_pace
-from desktop import Desktop, check
+from desktop import Desktop, check, wait_until
 from sound_pace import at
+
+# The ring is over once the server has reported its last play's end (about
+# 2 s late on a sink nobody records), the connection closes 2 s later.
+PLAYER_GONE = 15
+
+
+def check_sound_libraries_gone(app, name):
+    check(wait_until(lambda: not app.children("wekkary-bell"), PLAYER_GONE),
+          "%s: the sound player was left %d s after the ring: %r" % (name, PLAYER_GONE, app.children()))
+    mapped = [path for path in app.mapped_files() if "libpulse" in path or "libcanberra" in path]
+    check(not mapped, "%s: the program maps %s" % (name, mapped))
 
 
 def main():
@@ -21,6 +36,7 @@ def main():
         run.set_alarms(["7:10:00", "7:20:00", "7:30:00"])
         watch = d.watch_plays()
         rings = [sound_pace.ring(d, run, watch, at(7, 10, 0), "PulseAudio, nobody recording", False)]
+        check_sound_libraries_gone(run.app, rings[0].name)
         rings.append(sound_pace.ring(d, run, watch, at(7, 20, 0), "PulseAudio, a client recording", True))
         d.pactl("load-module", "module-suspend-on-idle", "timeout=1")
         rings.append(sound_pace.ring(d, run, watch, at(7, 30, 0), "PulseAudio, nobody recording, suspended", False,

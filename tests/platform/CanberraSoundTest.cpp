@@ -132,6 +132,34 @@ private:
     pid_t pid_ = -1;
 };
 
+// The sound player built beside the program.
+std::string Player() {
+    const char* dir = std::getenv("WEKKARY_BINARY_DIR");
+    return dir ? std::string(dir) + "/wekkary-bell" : std::string();
+}
+
+// The sound players this process has started and not yet reaped (a zombie
+// counts).
+std::vector<pid_t> Players() {
+    std::vector<pid_t> players;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 >= stat.size())
+            continue;
+        // After the name: the state, then the parent's pid.
+        const pid_t parent = std::atoi(stat.c_str() + stat.find(' ', close + 2) + 1);
+        if (stat.substr(open + 1, close - open - 1) == "wekkary-bell" && parent == getpid())
+            players.push_back(std::atoi(stat.c_str()));
+    }
+    return players;
+}
+
 // libcanberra looks up the sound theme's directories once per process; a
 // hidden theme can only be shown to a process that has not played yet.
 bool playedInThisProcess = false;
@@ -345,7 +373,7 @@ TEST(CanberraSoundTest, OneHundredRequestsAreHeardAsOneHundredBeeps) {
     server.Use(env);
 
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell());
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
     EXPECT_LT(Request(sound, 100), 5) << "a request waited";
 
     const std::vector<std::size_t> onsets = HeardOnsets(server, 100, milliseconds(50000));
@@ -373,7 +401,7 @@ void ExpectPacedFallback(bool startServer) {
     }
 
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell());
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
     EXPECT_LT(Request(sound, 10), 5) << "a request waited";
     EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
     QTest::qWait(400);
@@ -392,7 +420,7 @@ TEST(CanberraSoundTest, TriesLibcanberraAgainAtTheNextRing) {
     EnvGuard env;
     server.Use(env);
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell());
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
 
     Request(sound, 3);
     EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 3; }, milliseconds(5000)));
@@ -417,7 +445,7 @@ TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain
     FallbackRecord fallback;
     CanberraSound::Pacing pacing;
     pacing.KeepConnection = milliseconds(500);
-    CanberraSound sound(fallback.Bell(), pacing);
+    CanberraSound sound(fallback.Bell(), pacing, SystemThreads(), Player());
     // The probing clients of Subscribe() have gone by then.
     QTest::qWait(500);
     const std::size_t gone = server.ClientsGone();
@@ -426,6 +454,8 @@ TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain
     ASSERT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
     EXPECT_TRUE(WaitFor([&] { return server.ClientsGone() > gone; }, milliseconds(10000)))
         << "the sound server's client stayed connected after the ring";
+    EXPECT_TRUE(WaitFor([] { return Players().empty(); }, milliseconds(5000)))
+        << Players().size() << " players left after the connection closed";
     Request(sound, 3);
     EXPECT_EQ(HeardOnsets(server, 6, milliseconds(10000)).size(), 6u);
     EXPECT_EQ(fallback.Count(), 0u);
@@ -457,7 +487,7 @@ TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
     CanberraSound::Pacing fast;
     fast.Gap = milliseconds(0);
     fast.FallbackLength = milliseconds(0);
-    CanberraSound sound(stopped.fallback.Bell(), fast);
+    CanberraSound sound(stopped.fallback.Bell(), fast, SystemThreads(), Player());
 
     Request(sound, 1);
     QTest::qWait(500);
@@ -473,7 +503,7 @@ TEST(CanberraSoundTest, AServerThatDoesNotAnswerBlocksNeitherRequestsNorTheEnd) 
     ASSERT_NO_FATAL_FAILURE(stopped.Start());
     const auto start = Clock::now();
     {
-        CanberraSound sound(stopped.fallback.Bell());
+        CanberraSound sound(stopped.fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
         EXPECT_LT(Request(sound, 100), 5) << "a request waited";
         QTest::qWait(200);
     }
@@ -500,13 +530,15 @@ public:
         ASSERT_TRUE(server.Start());
         ASSERT_TRUE(server.StartRecording());
         server.Use(env);
-        sound.emplace(fallback.Bell(), QuickTimeout());
+        sound.emplace(fallback.Bell(), QuickTimeout(), SystemThreads(), Player());
         Request(*sound, 100);
         ASSERT_TRUE(WaitFor([&] { return Onsets(server.Recording()).size() >= 5; }, milliseconds(10000)));
     }
     // The server gets `signal`; the rest of the ring sounds the fallback bell.
-    void Fault(int signal) {
-        ASSERT_EQ(kill(server.Pid(), signal), 0);
+    void Fault(int signal) { FaultIn(server.Pid(), signal); }
+    // The same for the process `pid`.
+    void FaultIn(pid_t pid, int signal) {
+        ASSERT_EQ(kill(pid, signal), 0);
         const std::size_t heardBefore = Onsets(server.Recording()).size();
         // Up to two beeps may be lost: one cut off, one stuck in a call.
         EXPECT_TRUE(WaitFor([&] { return fallback.Count() + heardBefore >= 98; }, milliseconds(40000)))
@@ -529,6 +561,8 @@ TEST(CanberraSoundTest, AServerThatStopsAnsweringMidRingLeavesTheRestToTheFallba
     MidRing ring;
     ASSERT_NO_FATAL_FAILURE(ring.Begin());
     ASSERT_NO_FATAL_FAILURE(ring.Fault(SIGSTOP));
+    // The player stuck in a call to that server was killed and reaped.
+    EXPECT_TRUE(Players().empty()) << Players().size() << " players left on the fallback bell";
 
     ASSERT_EQ(kill(ring.server.Pid(), SIGCONT), 0);
     QTest::qWait(1500);
@@ -552,6 +586,55 @@ TEST(CanberraSoundTest, AServerThatDiesMidRingLeavesTheRestToTheFallbackBell) {
     EXPECT_EQ(ring.fallback.Count(), fallbacks);
 }
 
+// The player is killed mid-ring: the rest of the ring sounds the fallback
+// bell, and the next ring starts a new player and is heard.
+TEST(CanberraSoundTest, APlayerKilledMidRingLeavesTheRestToTheFallbackBell) {
+    MidRing ring;
+    ASSERT_NO_FATAL_FAILURE(ring.Begin());
+    const std::vector<pid_t> players = Players();
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ring.FaultIn(players.front(), SIGKILL));
+    EXPECT_TRUE(Players().empty()) << "the killed player was not reaped";
+    // The ring is over once no fallback bell has come for a while.
+    for (std::size_t count = SIZE_MAX; count != ring.fallback.Count();) {
+        count = ring.fallback.Count();
+        QTest::qWait(800);
+    }
+
+    const std::size_t heard = Onsets(ring.server.Recording()).size();
+    const std::size_t fallbacks = ring.fallback.Count();
+    Request(*ring.sound, 3);
+    EXPECT_EQ(HeardOnsets(ring.server, heard + 3, milliseconds(10000)).size(), heard + 3);
+    EXPECT_EQ(ring.fallback.Count(), fallbacks);
+}
+
+// Without the player (not installed, or its path names nothing) the ring
+// sounds the fallback bell, paced; the next ring, once it is there, is heard.
+TEST(CanberraSoundTest, AMissingPlayerLeavesTheRingToTheFallbackBellAndTheNextRingTriesAgain) {
+    TempDir dir;
+    PulseServer server(dir);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.StartRecording());
+    EnvGuard env;
+    server.Use(env);
+    const fs::path player = dir.Path() / "wekkary-bell";
+    FallbackRecord fallback;
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), player.string());
+
+    EXPECT_LT(Request(sound, 10), 5) << "a request waited";
+    EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
+    QTest::qWait(500);
+    EXPECT_EQ(fallback.Count(), 10u);
+    EXPECT_TRUE(fallback.allOnCallingThread);
+    EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
+    EXPECT_TRUE(Onsets(server.Recording()).empty());
+
+    fs::create_symlink(Player(), player);
+    Request(sound, 3);
+    EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
+    EXPECT_EQ(fallback.Count(), 10u);
+}
+
 // A server that takes each sound and never ends it: the rest of the ring
 // sounds the fallback bell; once it plays again, the next ring is heard.
 TEST(CanberraSoundTest, AServerThatNeverEndsASoundLeavesTheRestToTheFallbackBell) {
@@ -561,7 +644,7 @@ TEST(CanberraSoundTest, AServerThatNeverEndsASoundLeavesTheRestToTheFallbackBell
     EnvGuard env;
     server.Use(env);
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell());
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
 
     EXPECT_LT(Request(sound, 10), 5) << "a request waited";
     // One safety timeout for the first beep, then the fallback's pace: about
@@ -595,7 +678,7 @@ TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
     EnvGuard env;
     server.Use(env);
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell());
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
 
     const auto start = Clock::now();
     std::vector<Clock::time_point> plays;
@@ -657,7 +740,7 @@ TEST(CanberraSoundTest, ARefusedThreadLeavesTheRingToTheFallbackBellAndTheNextRi
         RefusingThreads threads;
         threads.allowedFirst = row.allowedFirst;
         FallbackRecord fallback;
-        CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, threads.Launcher());
+        CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, threads.Launcher(), Player());
 
         EXPECT_LT(Request(sound, 10), 5) << "a request waited";
         EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
