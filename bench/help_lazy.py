@@ -21,15 +21,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "e2e"))
 
-from desktop import Desktop, wait_until  # noqa: E402
-
-
-def resident_kb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
+from desktop import Desktop, resident_kib, wait_until  # noqa: E402
 
 
 def help_resources(app):
@@ -66,7 +58,7 @@ def one_run(binary):
             raise RuntimeError("the clock window did not appear")
         start_ms = (time.monotonic() - started) * 1000
         time.sleep(2)
-        rss_start = resident_kb(app.pid)
+        rss_start = resident_kib(app.pid)
         before = help_resources(app)
 
         pressed = time.monotonic()
@@ -75,8 +67,8 @@ def one_run(binary):
             raise RuntimeError("F1 mapped no help window")
         help_ms = (time.monotonic() - pressed) * 1000
         time.sleep(2)
-        rss_help = resident_kb(app.pid)
-        rss_viewer = sum(resident_kb(pid) for pid in app.children())
+        rss_help = resident_kib(app.pid)
+        rss_viewer = sum(resident_kib(pid) for pid in app.children())
         after = help_resources(app)
         d.key(found[0], "alt+F4")
         app.wait(10)

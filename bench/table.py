@@ -53,7 +53,7 @@ import warnings
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), os.pardir))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
-from desktop import Desktop, wait_until  # noqa: E402
+from desktop import Desktop, resident_kib, wait_until  # noqa: E402
 import alarm_entry  # noqa: E402
 
 with warnings.catch_warnings():
@@ -109,14 +109,6 @@ def threads(pid):
 
 def runtime_ns(pid):
     return sum(t[2] for t in threads(pid).values())
-
-
-def rss_kib(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS"):
-                return int(line.split()[1])
-    return 0
 
 
 def stop(app):
@@ -200,7 +192,7 @@ def idle_round(d, build, p, seconds, phase):
                 stamps.append(int(line))
     threading.Thread(target=read, daemon=True).start()
     time.sleep(max(0.0, 5 - (time.monotonic() - started)))
-    result = {"rss_kib": rss_kib(app.pid)}
+    result = {"rss_kib": resident_kib(app.pid)}
     xpid = x_server_pid(d)
     before, x0, t0 = threads(app.pid), runtime_ns(xpid), time.monotonic()
     first_stamp = len(stamps)
@@ -374,26 +366,26 @@ def after_use(d, recorder, p):
     app = p.start(d)
     clock = d.wait_managed(p.title)
     time.sleep(max(0.0, 5 - (time.monotonic() - started)))
-    at_five = rss_kib(app.pid)
+    at_five = resident_kib(app.pid)
     text, at = alarm_ahead(6)
     set_alarm(d, clock, text)
     recorder.onset_after(at * 1_000_000_000 - 50_000_000, timeout=at - time.time() + 3)
     # The ring lasts 100 beeps; wait for its end.
     wait_until(lambda: recorder.silent_since(3), 90, 0.5)
     time.sleep(1)
-    after_ring = rss_kib(app.pid)
+    after_ring = resident_kib(app.pid)
     d.key(clock, "alt+h", "c")
     help_window = d.wait_window(HELP_TITLE, 15)
     time.sleep(1)
     d.key(help_window, "alt+F4")
     wait_until(lambda: not d.find_windows(HELP_TITLE), 10)
     time.sleep(1)
-    after_help = rss_kib(app.pid)
+    after_help = resident_kib(app.pid)
     dialog = alarm_entry.open_dialog(d, clock)
     alarm_entry.type_into_field(d, dialog, 1, "23:59:59")
     alarm_entry.press_ok(d, dialog)
     time.sleep(2)
-    after_all = rss_kib(app.pid)
+    after_all = resident_kib(app.pid)
     stop(app)
     return {"rss_5s_kib": at_five, "after_ring_kib": after_ring, "after_help_kib": after_help,
             "after_use_kib": after_all}

@@ -121,6 +121,18 @@ def _children(pid):
     return found
 
 
+def resident_kib(pid):
+    """A process's resident memory (VmRSS) in KiB, 0 once it is gone."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
 def _command(pid):
     """A process's command name, empty once it is gone."""
     try:

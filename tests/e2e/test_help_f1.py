@@ -8,7 +8,7 @@ nothing; the program still ends normally."""
 import os
 import time
 
-from desktop import Desktop, check, open_descriptors, wait_until
+from desktop import Desktop, check, open_descriptors, resident_kib, wait_until
 
 HELP_FILES = ("WEKKARY.HLP", "WEKKARY.GID")
 
@@ -25,14 +25,6 @@ def ticks(app):
 def open_help_files(app):
     """Paths of the help files the program and its help viewer hold open."""
     return [t for pid in app.family() for t in open_descriptors(pid).values() if os.path.basename(t) in HELP_FILES]
-
-
-def resident_kb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
 
 
 def help_windows(d):
@@ -56,7 +48,7 @@ def main():
         clock = d.wait_window("Dovrenix")
         check(wait_until(lambda: len(ticks(app)) >= 2, 5), "the clock does not tick")
         check(open_help_files(app) == [], "help files open before any request: %s" % open_help_files(app))
-        rss_before = resident_kb(app.pid)
+        rss_before = resident_kib(app.pid)
 
         # F1 while the clock window's system menu (the window manager's) is
         # open asks for nothing.
@@ -76,12 +68,12 @@ def main():
         check(d.is_viewable(topic), "the help window is not mapped")
         check(open_help_files(app) != [], "the help file is shown but not open")
         check_ticking(app, 3.2, "with the help window open")
-        rss_after = resident_kb(app.pid)
+        rss_after = resident_kib(app.pid)
         viewers = app.children()
         check(len(viewers) == 1, "not one help viewer: %s" % viewers)
         print("F1 to help window mapped: %.0f ms; resident %d kB before, %d kB after the first request (+%d kB); "
               "the help viewer %d kB" % (mapped_ms, rss_before, rss_after, rss_after - rss_before,
-                                         resident_kb(viewers[0])))
+                                         resident_kib(viewers[0])))
 
         # Help > Contents and Help > Search use the same window.
         d.key(clock, "alt+h", "c")

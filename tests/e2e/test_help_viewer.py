@@ -9,7 +9,7 @@ import os
 import signal
 import time
 
-from desktop import Desktop, check, wait_until
+from desktop import Desktop, check, resident_kib, wait_until
 
 HELP_TITLE = "The clock window - Help"
 HELP_LIBRARIES = ("libQt6Help", "libQt6Sql", "libsqlite3")
@@ -30,14 +30,6 @@ def running(pid):
     except OSError:
         return False
     return state != "Z"
-
-
-def resident_kb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
 
 
 def one_viewer(app):
@@ -63,7 +55,7 @@ def main():
         check(app.children() == [], "a child process before any help request: %s" % app.children())
         window, viewer = show_help(d, app, clock)
         print("help shown by viewer %d (%d kB resident); the program %d kB"
-              % (viewer, resident_kb(viewer), resident_kb(app.pid)))
+              % (viewer, resident_kib(viewer), resident_kib(app.pid)))
 
         # Closing the help window ends the viewer; the program is left with
         # none of its libraries.
