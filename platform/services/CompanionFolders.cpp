@@ -24,7 +24,7 @@ QStringList CompanionFolders::From(const QString& executableDir, const QString& 
 
 QString CompanionFolders::Find(const QStringList& folders, const QString& name) {
     for (const QString& folder : folders) {
-        const QString candidate = QDir(folder).filePath(name);
+        QString candidate = QDir(folder).filePath(name);
         if (QFileInfo(candidate).isFile())
             return candidate;
     }
