@@ -230,9 +230,8 @@ private:
     // counts as stuck until it has been reaped.
     void AbandonConnection() {
         stuck_.push_back(connection_);
-        s_.pending += connection_->Unfinished();
         connection_->Kill();
-        connection_.reset();
+        DropConnection();
     }
 
     void PlayFallback(std::unique_lock<std::mutex>& lock) {
