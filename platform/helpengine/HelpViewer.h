@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 
+#include "platform/services/HelpViewerLines.h"
 #include "platform/services/HelpViewerProtocol.h"
 
 class IHelpEngine;
@@ -17,7 +18,9 @@ class IMessageBox;
 // program each one it has taken and carries it out on the engine, its boxes
 // kept above the requesting window (setRequester gets that window's native id
 // before each request). A request that comes while a box is open is taken and
-// dropped, as the engine refuses it. Once nothing is on screen it tells the
+// dropped, as the engine refuses it. A line that is not a request (one
+// longer than the longest allowed is dropped whole) is reported on stderr,
+// escaped, and skipped. Once nothing is on screen it tells the
 // program it is idle; it quits (QCoreApplication::exit) at the end of its
 // input, which is the program letting it go, ending or dying.
 //
@@ -29,7 +32,8 @@ public:
                int input, int output);
 
     // Test hook: each request is printed to stderr before it is carried out
-    // ("request <command> <file>|<argument>", line feeds as \n).
+    // ("request <command> <file>|<argument>", escaped as in messages:
+    // EscapedForMessage).
     void EchoRequests(bool on) { echo_ = on; }
 
     static inline const char* const kCaption = "Help";
@@ -51,7 +55,7 @@ private:
     int input_;
     int output_;
     QSocketNotifier notifier_;
-    QByteArray partial_;  // the start of a line not yet ended
+    HelpViewerLines lines_;
     std::deque<HelpViewerRequest> queue_;
     std::uint64_t lastTaken_ = 0;
     std::uint64_t idleSent_ = 0;  // the last request taken when "idle" was sent
