@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include "platform/services/HelpViewerLines.h"

@@ -61,9 +61,17 @@ void HelpViewer::ReadInput() {
     if (got < 0 && (errno == EINTR || errno == EAGAIN))
         return;
     if (got <= 0) {
-        // The program let this viewer go, ended or died.
+        // The program let this viewer go, ended or died. What it shows stays
+        // for the user to close.
         notifier_.setEnabled(false);
-        QCoreApplication::exit(0);
+        inputEnded_ = true;
+        if (ShowsNothing()) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        Reply(HelpViewerReply::Kind::Stays, lastTaken_);
+        if (outlive_)
+            outlive_();
         return;
     }
     for (const HelpViewerLines::Piece& piece : lines_.Add(QByteArrayView(buffer, got))) {
@@ -125,8 +133,19 @@ void HelpViewer::CarryOut(const HelpViewerRequest& request) {
     engine_.WinHelp(nullptr, request.fileName.constData(), request.command, data);
 }
 
+bool HelpViewer::ShowsNothing() const {
+    return !busy_ && queue_.empty() && !AnyWindowShown();
+}
+
 void HelpViewer::CheckIdle() {
-    if (busy_ || !queue_.empty() || lastTaken_ == 0 || idleSent_ == lastTaken_ || AnyWindowShown())
+    if (!ShowsNothing())
+        return;
+    if (inputEnded_) {
+        // The last window or box of a viewer that outlived its input closed.
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (lastTaken_ == 0 || idleSent_ == lastTaken_)
         return;
     idleSent_ = lastTaken_;
     Reply(HelpViewerReply::Kind::Idle, lastTaken_);

@@ -64,6 +64,18 @@ qsizetype Utf8Sequence(QByteArrayView text, char32_t& code) {
     return length;
 }
 
+QByteArray ReplyName(HelpViewerReply::Kind kind) {
+    switch (kind) {
+        case HelpViewerReply::Kind::Taken:
+            return "taken";
+        case HelpViewerReply::Kind::Idle:
+            return "idle";
+        case HelpViewerReply::Kind::Stays:
+            return "stays";
+    }
+    return {};
+}
+
 void AppendByteEscape(QByteArray& out, unsigned char byte) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += "\\x";
@@ -140,8 +152,7 @@ QByteArray EscapedForMessage(QByteArrayView text) {
 }
 
 QByteArray EncodeHelpViewerReply(const HelpViewerReply& reply) {
-    const QByteArray kind = reply.kind == HelpViewerReply::Kind::Taken ? "taken" : "idle";
-    return kind + ' ' + QByteArray::number(static_cast<qulonglong>(reply.seq)) + '\n';
+    return ReplyName(reply.kind) + ' ' + QByteArray::number(static_cast<qulonglong>(reply.seq)) + '\n';
 }
 
 std::optional<HelpViewerReply> DecodeHelpViewerReply(QByteArrayView line) {
@@ -151,9 +162,10 @@ std::optional<HelpViewerReply> DecodeHelpViewerReply(QByteArrayView line) {
     const auto seq = Number(fields[1]);
     if (!seq)
         return std::nullopt;
-    if (fields[0] == "taken")
-        return HelpViewerReply{HelpViewerReply::Kind::Taken, *seq};
-    if (fields[0] == "idle")
-        return HelpViewerReply{HelpViewerReply::Kind::Idle, *seq};
+    for (const auto kind :
+         {HelpViewerReply::Kind::Taken, HelpViewerReply::Kind::Idle, HelpViewerReply::Kind::Stays}) {
+        if (fields[0] == ReplyName(kind))
+            return HelpViewerReply{kind, *seq};
+    }
     return std::nullopt;
 }

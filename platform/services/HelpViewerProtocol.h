@@ -41,9 +41,11 @@ QByteArray EscapedForMessage(QByteArrayView text);
 // From the viewer: "taken <seq>" once it has read request seq, before it
 // carries it out; "idle <seq>" when it shows nothing and no box (seq: the
 // last request taken), asking to be let go: the program then closes the
-// viewer's input, unless it has sent a request since.
+// viewer's input, unless it has sent a request since; "stays <seq>" when its
+// input ended while it shows a window or a box: it goes on without the
+// program and ends when the user has closed the last of them.
 struct HelpViewerReply {
-    enum class Kind { Taken, Idle };
+    enum class Kind { Taken, Idle, Stays };
     Kind kind = Kind::Taken;
     std::uint64_t seq = 0;
 };
