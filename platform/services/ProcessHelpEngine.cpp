@@ -180,7 +180,7 @@ void ProcessHelpEngine::ReadReplies(QProcess* process) {
             continue;
         if (reply->kind == HelpViewerReply::Kind::Taken)
             taken_ = std::max(taken_, reply->seq);
-        else if (reply->seq == sent_)
+        else if (reply->kind == HelpViewerReply::Kind::Idle && reply->seq == sent_)
             LetGo();
     }
 }

@@ -159,11 +159,14 @@ TEST(HelpViewerProtocol, NoTextMakesASecondLineOrField) {
     const auto encodedNumber = DecodeHelpViewerRequest("1 1 0 F %34");
     ASSERT_TRUE(encodedNumber.has_value());
     EXPECT_EQ(encodedNumber->argument, "4");
-    const auto idle =
-        DecodeHelpViewerReply(EncodeHelpViewerReply({HelpViewerReply::Kind::Idle, 12}).chopped(1));
-    ASSERT_TRUE(idle.has_value());
-    EXPECT_EQ(idle->kind, HelpViewerReply::Kind::Idle);
-    EXPECT_EQ(idle->seq, 12u);
+    for (const auto kind :
+         {HelpViewerReply::Kind::Taken, HelpViewerReply::Kind::Idle, HelpViewerReply::Kind::Stays}) {
+        const auto reply = DecodeHelpViewerReply(EncodeHelpViewerReply({kind, 12}).chopped(1));
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->kind, kind);
+        EXPECT_EQ(reply->seq, 12u);
+    }
+    EXPECT_EQ(EncodeHelpViewerReply({HelpViewerReply::Kind::Stays, 3}), "stays 3\n");
     for (const char* line : {"idle", "idle x", "done 1", "taken 1 2"})
         EXPECT_FALSE(DecodeHelpViewerReply(line).has_value()) << line;
 }
