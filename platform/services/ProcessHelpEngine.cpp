@@ -71,8 +71,10 @@ ProcessHelpEngine::~ProcessHelpEngine() {
     // A viewer that shows nothing ends once its input is closed; one that
     // shows a window or a box stays for the user and is let go of; one that
     // does neither is killed when its process object goes with context_.
-    const auto viewers = context_.findChildren<ViewerProcess*>(Qt::FindDirectChildrenOnly);
-    for (ViewerProcess* process : viewers) {
+    // Every process object under context_ is a ViewerProcess (Start).
+    const auto viewers = context_.findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
+    for (QProcess* child : viewers) {
+        auto* process = static_cast<ViewerProcess*>(child);
         QObject::disconnect(process, nullptr, &context_, nullptr);
         if (process->state() == QProcess::NotRunning)
             continue;
