@@ -1,7 +1,11 @@
 // wekkary-help, the help viewer: the help engine and its window in a process
 // of their own, started by the program at its first help request. It reads
-// the requests from its standard input and ends at the end of it. Its only
-// argument is the program's folder, from which the help files are found.
+// the requests from its standard input and ends at the end of it, or, when
+// a help window or box is open then, once the user has closed the last. Its
+// only argument is the program's folder, from which the help files are found.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 
 #include <QApplication>
@@ -22,6 +26,21 @@ namespace {
 
 bool TestHookOn(const char* name) {
     return qEnvironmentVariable(name) == QLatin1String("1");
+}
+
+// A viewer that outlives the program holds nothing the program's end should
+// give back: its standard input, output and error (the program's pipes, and
+// the terminal or whatever the program's error output went to) are pointed at
+// /dev/null, and its working folder is the root, not the program's.
+void LetGoOfTheProgram() {
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0) {
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(null, fd);
+        close(null);
+    }
+    // A failure leaves the working folder as it was; nothing depends on it.
+    if (chdir("/") != 0)
+        return;
 }
 
 }  // namespace
@@ -54,5 +73,6 @@ int main(int argc, char** argv) {
     HelpViewer viewer(
         engine, messageBox, [&systemBox](std::uint64_t window) { systemBox.SetForeignOwner(window); }, 0, 1);
     viewer.EchoRequests(TestHookOn("WEKKARY_TEST_PRINT_REQUESTS"));
+    viewer.OnOutliving(LetGoOfTheProgram);
     return qt.exec();
 }

@@ -4,6 +4,7 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 #include <memory>
@@ -68,6 +69,22 @@ bool TMainMenu::ClickEndsKeyboardMode(QObject* clicked) const {
     return window()->focusWidget() == this && activeAction() != nullptr && !QApplication::activePopupWidget();
 }
 
+bool TMainMenu::PullDownForShiftedMnemonic(const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != (Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    const int code = key.key();
+    const bool letterOrDigit =
+        (code >= Qt::Key_A && code <= Qt::Key_Z) || (code >= Qt::Key_0 && code <= Qt::Key_9);
+    if (!letterOrDigit || QApplication::activePopupWidget())
+        return false;
+    // The bar's own key handling matches an Alt+letter against its
+    // mnemonics in either case and pulls that menu down, its first item
+    // highlighted, as the Alt+letter shortcut does.
+    QKeyEvent plain(QEvent::KeyPress, code, Qt::AltModifier, QString(QChar(code).toLower()));
+    QCoreApplication::sendEvent(this, &plain);
+    return plain.isAccepted();
+}
+
 void TMainMenu::GiveBackKeyboardLater() {
     // After Qt's own handling of the event has run to its end.
     if (checkPending_)
@@ -97,6 +114,10 @@ bool TMainMenu::eventFilter(QObject* watched, QEvent* e) {
     // Qt watches the window (and, while Alt is down, the whole program) here
     // for Alt pressed and released alone, which toggles keyboard mode.
     const bool result = QMenuBar::eventFilter(watched, e);
+    // Keys no control of the window took reach the window itself.
+    if (e->type() == QEvent::KeyPress && watched == parent() &&
+        PullDownForShiftedMnemonic(static_cast<const QKeyEvent&>(*e)))
+        return true;
     if (e->type() == QEvent::MouseButtonPress && ClickEndsKeyboardMode(watched)) {
         // Taking the keyboard from the bar ends its keyboard mode.
         RestoreFocus();

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class ComponentRegistry;
+class QKeyEvent;
 
 // The menu bar of a form. Its items are TMenuItem children, nested under it in
 // the layout; the form installs the menu its "Menu" property names.
@@ -14,6 +15,9 @@ class ComponentRegistry;
 // keyboard goes back to the control that had it before, or to the window
 // itself when none had it (Qt leaves it on the bar then, where plain letters
 // act as mnemonics and F1 looks like a key pressed in a menu).
+//
+// Its mnemonics are matched without regard to case: Alt+Shift+F pulls down
+// "&File" as Alt+F does (Qt's own shortcuts for them are Alt+letter only).
 class TMainMenu : public QMenuBar {
     Q_OBJECT
 public:
@@ -33,6 +37,7 @@ private:
     void GiveBackKeyboardLater();
     void RestoreFocus();
     bool ClickEndsKeyboardMode(QObject* clicked) const;
+    bool PullDownForShiftedMnemonic(const QKeyEvent& key);
 
     QPointer<QWidget> focusBefore_;
     bool checkPending_ = false;

@@ -18,9 +18,6 @@
 
 namespace {
 
-// A request line is short; a longer one is not the program's.
-constexpr qsizetype kLongestLine = 64 * 1024;
-
 // What a help request may need at once: the help engine runs work on a pool
 // of up to one thread per core, and each new thread's event loop takes a
 // descriptor (GLib's or Qt's own dispatcher alike) or aborts the process
@@ -34,11 +31,6 @@ int DescriptorsForAHelpRequest() {
 bool AnyWindowShown() {
     const auto windows = QApplication::topLevelWidgets();
     return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
-}
-
-QByteArray Escaped(const QByteArray& text) {
-    QByteArray escaped = text;
-    return escaped.replace("\\", "\\\\").replace("\n", "\\n");
 }
 
 }  // namespace
@@ -69,26 +61,35 @@ void HelpViewer::ReadInput() {
     if (got < 0 && (errno == EINTR || errno == EAGAIN))
         return;
     if (got <= 0) {
-        // The program let this viewer go, ended or died.
+        // The program let this viewer go, ended or died. What it shows stays
+        // for the user to close.
         notifier_.setEnabled(false);
-        QCoreApplication::exit(0);
+        inputEnded_ = true;
+        if (ShowsNothing()) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        Reply(HelpViewerReply::Kind::Stays, lastTaken_);
+        if (outlive_)
+            outlive_();
         return;
     }
-    partial_.append(buffer, static_cast<qsizetype>(got));
-    for (qsizetype end = partial_.indexOf('\n'); end >= 0; end = partial_.indexOf('\n')) {
-        const QByteArray line = partial_.left(end);
-        partial_.remove(0, end + 1);
-        TakeLine(line);
+    for (const HelpViewerLines::Piece& piece : lines_.Add(QByteArrayView(buffer, got))) {
+        if (piece.dropped) {
+            std::fprintf(stderr, "wekkary-help: not a request: a line longer than %lld bytes, dropped\n",
+                         static_cast<long long>(kLongestHelpViewerLine));
+            continue;
+        }
+        TakeLine(piece.line);
     }
-    if (partial_.size() > kLongestLine)
-        partial_.clear();
     CarryOutQueued();
 }
 
 void HelpViewer::TakeLine(const QByteArray& line) {
     const auto request = DecodeHelpViewerRequest(line);
     if (!request) {
-        std::fprintf(stderr, "wekkary-help: not a request: %s\n", Escaped(line.left(200)).constData());
+        std::fprintf(stderr, "wekkary-help: not a request: %s\n",
+                     EscapedForMessage(line.left(200)).constData());
         return;
     }
     lastTaken_ = request->seq;
@@ -113,8 +114,9 @@ void HelpViewer::CarryOutQueued() {
 
 void HelpViewer::CarryOut(const HelpViewerRequest& request) {
     if (echo_) {
-        std::fprintf(stderr, "request %u %s|%s\n", request.command, Escaped(request.fileName).constData(),
-                     Escaped(request.argument).constData());
+        std::fprintf(stderr, "request %u %s|%s\n", request.command,
+                     EscapedForMessage(request.fileName).constData(),
+                     EscapedForMessage(request.argument).constData());
         std::fflush(stderr);
     }
     setRequester_(request.window);
@@ -131,8 +133,19 @@ void HelpViewer::CarryOut(const HelpViewerRequest& request) {
     engine_.WinHelp(nullptr, request.fileName.constData(), request.command, data);
 }
 
+bool HelpViewer::ShowsNothing() const {
+    return !busy_ && queue_.empty() && !AnyWindowShown();
+}
+
 void HelpViewer::CheckIdle() {
-    if (busy_ || !queue_.empty() || lastTaken_ == 0 || idleSent_ == lastTaken_ || AnyWindowShown())
+    if (!ShowsNothing())
+        return;
+    if (inputEnded_) {
+        // The last window or box of a viewer that outlived its input closed.
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (lastTaken_ == 0 || idleSent_ == lastTaken_)
         return;
     idleSent_ = lastTaken_;
     Reply(HelpViewerReply::Kind::Idle, lastTaken_);

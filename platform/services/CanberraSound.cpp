@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,13 +21,16 @@
 // Shared by the object, its worker thread and the worker's connections.
 // Everything below the lock is guarded by it.
 struct CanberraSound::State : SoundLock {
-    State(std::function<void()> bell, Pacing p, ThreadLauncher t, std::string path)
-        : fallbackBell(std::move(bell)), pacing(p), threads(std::move(t)), player(std::move(path)) {}
+    State(std::function<void()> bell, Pacing p, ThreadLauncher t, std::vector<std::string> folders)
+        : fallbackBell(std::move(bell)),
+          pacing(p),
+          threads(std::move(t)),
+          playerFolders(std::move(folders)) {}
 
     const std::function<void()> fallbackBell;
     const Pacing pacing;
     const ThreadLauncher threads;
-    const std::string player;
+    const std::vector<std::string> playerFolders;
 
     std::size_t pending = 0;
     bool stopping = false;
@@ -214,8 +218,11 @@ private:
         std::erase_if(stuck_, [](const auto& c) { return c->Closed(); });
         if (!stuck_.empty())
             return false;
-        // Null when the system refuses a thread: this ring falls back.
-        connection_ = CanberraConnection::Open(shared_, s_.threads, s_.player, s_.pacing.SafetyTimeout);
+        // Null when the system refuses a thread: this ring falls back. The
+        // player is looked for anew, so that one installed since the last
+        // ring is found.
+        connection_ = CanberraConnection::Open(
+            shared_, s_.threads, CanberraSound::FindPlayer(s_.playerFolders), s_.pacing.SafetyTimeout);
         return connection_ != nullptr;
     }
 
@@ -256,9 +263,9 @@ CanberraSound::CanberraSound(std::function<void()> fallbackBell)
     : CanberraSound(std::move(fallbackBell), Pacing{}) {}
 
 CanberraSound::CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads,
-                             std::string player)
+                             std::vector<std::string> playerFolders)
     : uiContext_(std::make_unique<QObject>()),
-      state_(std::make_shared<State>(fallbackBell, pacing, std::move(threads), std::move(player))),
+      state_(std::make_shared<State>(fallbackBell, pacing, std::move(threads), std::move(playerFolders))),
       bellWithoutWorker_(std::make_unique<PacedBell>(std::move(fallbackBell),
                                                      pacing.Gap + pacing.FallbackLength, pacing.MaxPending)) {
     state_->uiContext = uiContext_.get();
@@ -313,8 +320,20 @@ void CanberraSound::MessageBeep(unsigned) {
     state_->wake.notify_all();
 }
 
-std::string CanberraSound::InstalledPlayer() {
-    return CompanionFolders::Find(CompanionFolders::Default(), QStringLiteral("wekkary-bell")).toStdString();
+std::vector<std::string> CanberraSound::InstalledPlayerFolders() {
+    std::vector<std::string> folders;
+    for (const QString& folder : CompanionFolders::Default()) folders.push_back(folder.toStdString());
+    return folders;
+}
+
+std::string CanberraSound::FindPlayer(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / "wekkary-bell";
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate.string();
+    }
+    return {};
 }
 
 void CanberraSound::XBell() {

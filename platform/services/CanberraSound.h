@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QObject>
 
@@ -26,7 +27,9 @@
 // The connection (a player) is made at the first request of a ring and closed
 // once no request has come for KeepConnection after the ring: the player ends,
 // and libcanberra and the sound server's client with it; the next ring starts
-// a new one. When the player is missing or ends mid-ring, there is no
+// a new one, looking for the player in its folders again, so that a player
+// missing at one ring is found at the next once it is there. When the player
+// is missing or ends mid-ring, there is no
 // libcanberra, no sound server or no "bell" sound, the system refuses a
 // thread, or the server stops answering (a call that does not return, or a
 // play whose end is not reported, within the safety timeout: such plays count
@@ -47,11 +50,11 @@ public:
 
     // fallbackBell runs on the creating thread's event loop; by default the X bell.
     explicit CanberraSound(std::function<void()> fallbackBell = XBell);
-    // player: the sound player's path; by default the one beside the
-    // executable or in the installed companion folder (needs the application
-    // object).
+    // playerFolders: where the sound player is looked for at each ring, the
+    // first that holds it wins; by default the executable's folder and the
+    // installed companion folder (needs the application object).
     CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads = SystemThreads(),
-                  std::string player = InstalledPlayer());
+                  std::vector<std::string> playerFolders = InstalledPlayerFolders());
     ~CanberraSound() override;
     CanberraSound(const CanberraSound&) = delete;
     CanberraSound& operator=(const CanberraSound&) = delete;
@@ -60,8 +63,9 @@ public:
     void MessageBeep(unsigned level) override;
 
     static void XBell();
-    // Empty when no companion folder holds it.
-    static std::string InstalledPlayer();
+    static std::vector<std::string> InstalledPlayerFolders();
+    // The first folder's sound player; empty when none holds it.
+    static std::string FindPlayer(const std::vector<std::string>& folders);
 
     struct State;
 

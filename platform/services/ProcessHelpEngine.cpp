@@ -1,6 +1,7 @@
 #include "platform/services/ProcessHelpEngine.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -20,8 +21,36 @@ namespace {
 // seven at once, and one to spare.
 constexpr int kDescriptorsToStartAViewer = 8;
 
-// How long the program's end waits for a viewer whose input it closed.
+// How long the program's end waits for a viewer whose input it closed to
+// end or to say that it stays.
 constexpr int kEndWaitMs = 2000;
+
+// A viewer's process that can be let go of: forgotten, the process object no
+// longer kills the viewer when it is destroyed.
+class ViewerProcess : public QProcess {
+public:
+    using QProcess::QProcess;
+    void Forget() { setProcessState(QProcess::NotRunning); }
+};
+
+// Waits until the viewer, whose input is closed, has ended (false) or says
+// that it stays to show what it shows (true); false as well when it does
+// neither in time, and it is killed then.
+bool StaysAfterItsInput(QProcess& process) {
+    QDeadlineTimer deadline(kEndWaitMs);
+    while (process.state() != QProcess::NotRunning) {
+        while (process.canReadLine()) {
+            QByteArray line = process.readLine();
+            line.chop(1);
+            const auto reply = DecodeHelpViewerReply(line);
+            if (reply && reply->kind == HelpViewerReply::Kind::Stays)
+                return true;
+        }
+        if (deadline.hasExpired() || !process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            break;
+    }
+    return false;
+}
 
 // The requesting window's native id, for the viewer to keep its boxes above
 // it; 0 where the viewer cannot use it (not shown, not on X).
@@ -39,15 +68,19 @@ ProcessHelpEngine::ProcessHelpEngine(IMessageBox& messages, QStringList folders)
     : messages_(messages), folders_(std::move(folders)) {}
 
 ProcessHelpEngine::~ProcessHelpEngine() {
-    // A viewer ends once its input is closed; one that does not is killed
-    // when its process object goes with context_.
+    // A viewer that shows nothing ends once its input is closed; one that
+    // shows a window or a box stays for the user and is let go of; one that
+    // does neither is killed when its process object goes with context_.
+    // Every process object under context_ is a ViewerProcess (Start).
     const auto viewers = context_.findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
-    for (QProcess* process : viewers) {
+    for (QProcess* child : viewers) {
+        auto* process = static_cast<ViewerProcess*>(child);
         QObject::disconnect(process, nullptr, &context_, nullptr);
         if (process->state() == QProcess::NotRunning)
             continue;
         process->closeWriteChannel();
-        process->waitForFinished(kEndWaitMs);
+        if (StaysAfterItsInput(*process))
+            process->Forget();
     }
 }
 
@@ -90,7 +123,7 @@ bool ProcessHelpEngine::Start(QWidget* requester) {
         Report(requester, QStringLiteral("The help cannot be shown: too many files are open."));
         return false;
     }
-    auto* process = new QProcess(&context_);
+    auto* process = new ViewerProcess(&context_);
     process->setProgram(path);
     // The help files are looked for from the program's folder.
     process->setArguments({QCoreApplication::applicationDirPath()});
@@ -149,7 +182,7 @@ void ProcessHelpEngine::ReadReplies(QProcess* process) {
             continue;
         if (reply->kind == HelpViewerReply::Kind::Taken)
             taken_ = std::max(taken_, reply->seq);
-        else if (reply->seq == sent_)
+        else if (reply->kind == HelpViewerReply::Kind::Idle && reply->seq == sent_)
             LetGo();
     }
 }

@@ -28,6 +28,8 @@ class QWidget;
 // request starts one again. HELP_QUIT starts nothing; sent to a running
 // viewer it closes it. A viewer that shows nothing any more asks to be let
 // go: its input is closed and it ends, and the next request starts a new one.
+// A viewer that shows a window or a box when the program ends (or dies)
+// stays until the user has closed them.
 // Starting one is refused with a box while the program has too few free file
 // descriptors for the pipes it needs.
 class ProcessHelpEngine : public IHelpEngine {
@@ -35,7 +37,8 @@ public:
     // The default search folders (CompanionFolders::Default), read at the first request.
     explicit ProcessHelpEngine(IMessageBox& messages);
     ProcessHelpEngine(IMessageBox& messages, QStringList folders);
-    // Closes the viewer's input (it ends by itself) and waits for it briefly.
+    // Closes the viewer's input and waits briefly for it to end, or, when it
+    // shows a window or a box, to say that it stays; that one is let go of.
     ~ProcessHelpEngine() override;
     ProcessHelpEngine(const ProcessHelpEngine&) = delete;
     ProcessHelpEngine& operator=(const ProcessHelpEngine&) = delete;

@@ -5,7 +5,7 @@ F1 in the clock window, Help > Contents and Help > Search each give the help
 engine's own message box, which Enter closes; F1 in that box asks for no
 second one; the clock ticks every second throughout; no help window appears
 and no help file is left open; the program ends with exit code 0 (Alt+F4, or
-SIGTERM, also while the box is open); and nothing is written: the folder's
+SIGTERM, also while the box is open, which then stays until Enter); and nothing is written: the folder's
 files keep their bytes and times, no file appears there, nor in HOME, the
 XDG folders, TMPDIR or the working folder, though no session bus and no
 runtime folder are named. A first case with the real pair
@@ -234,6 +234,9 @@ def main():
         check(all(p.startswith(folder + "/") for p in open_help_files(app)) and open_help_files(app),
               "the help shown is not the test folder's: %s" % open_help_files(app))
         check(app.boxes() == [], "the real pair gave a box: %r" % app.boxes())
+        # An open help window would outlive the program: closed first.
+        d.key(d.find_windows("The clock window - Help")[0], "alt+F4")
+        check(wait_until(lambda: not help_windows(d), 10), "the help window did not close")
         end_program(d, app, clock, "the real pair", "alt+F4")
 
         for why, hlp, gid, message, how in CASES:
@@ -258,6 +261,10 @@ def main():
                 check(help_windows(d) == [], "%s: a help window: %s" % (why, d.mapped_windows()))
                 check(open_help_files(app) == [], "%s: help files left open: %s" % (why, open_help_files(app)))
             end_program(d, app, clock, why, "SIGTERM" if how.startswith("term") else how)
+            if box is not None:
+                # The box open at the end outlives the program until it is closed.
+                check(d.find_windows("Help") == [box], "%s: the box did not outlive the program" % why)
+                close_box(d, why, "after the end", box)
             ticks = app.ticks()
             check(ticks and ticks[-1]["ms"] - ticks[0]["ms"] >= 2500, "%s: too few ticks: %r" % (why, ticks))
             check_ticks(ticks, why)

@@ -2,8 +2,8 @@
 window starts one viewer, a child of the program, which maps the help window
 and holds Qt Help, Qt SQL and SQLite while the program maps none of them;
 closing the help window ends the viewer and leaves the program without them;
-the next F1 starts a new viewer; and a viewer whose program is killed ends
-with it (its input ends)."""
+the next F1 starts a new viewer; and a viewer whose program is killed stays
+with its window (its input ends) until the window is closed."""
 
 import os
 import signal
@@ -70,11 +70,13 @@ def main():
         check(second != viewer, "the ended viewer %d answered again" % viewer)
         check(app.boxes() == [], "boxes: %r" % app.boxes())
 
-        # A program that dies takes its viewer with it.
+        # A program that dies leaves the help window to the user.
         app.signal(signal.SIGKILL)
         app.wait(10)
-        check(wait_until(lambda: not running(second), 10), "the viewer outlived its killed program")
-        check(wait_until(lambda: not d.find_windows(HELP_TITLE), 5), "the help window outlived the viewer")
+        check(running(second) and d.find_windows(HELP_TITLE) == [window],
+              "the help window did not outlive the killed program")
+        d.key(window, "alt+F4")
+        check(wait_until(lambda: not running(second), 10), "the viewer outlived its window")
     print("ok")
 
 

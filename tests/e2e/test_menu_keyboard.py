@@ -42,6 +42,7 @@ def alt_then_click(d, clock):
 # Each way in ends with the menus closed and keyboard mode over.
 WAYS_IN = [
     ("Alt+F Esc Esc", lambda d, clock: d.key(clock, "alt+f", "Escape", "Escape")),
+    ("Alt+Shift+F Esc Esc", lambda d, clock: d.key(clock, "alt+shift+f", "Escape", "Escape")),
     ("Alt+F S, dialog cancelled", lambda d, clock: keys_and_close(d, clock, ["alt+f", "s"], DIALOG, ["Escape"])),
     ("Alt+H A, About box closed", lambda d, clock: keys_and_close(d, clock, ["alt+h", "a"], ABOUT, ["Return"])),
     ("Alt alone, twice", lambda d, clock: d.key(clock, "alt", "alt")),

@@ -138,6 +138,12 @@ std::string Player() {
     return dir ? std::string(dir) + "/wekkary-bell" : std::string();
 }
 
+// The folder of the sound player built beside the program.
+std::vector<std::string> PlayerFolders() {
+    const char* dir = std::getenv("WEKKARY_BINARY_DIR");
+    return dir ? std::vector<std::string>{dir} : std::vector<std::string>{};
+}
+
 // The sound players this process has started and not yet reaped (a zombie
 // counts).
 std::vector<pid_t> Players() {
@@ -373,7 +379,7 @@ TEST(CanberraSoundTest, OneHundredRequestsAreHeardAsOneHundredBeeps) {
     server.Use(env);
 
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), PlayerFolders());
     EXPECT_LT(Request(sound, 100), 5) << "a request waited";
 
     const std::vector<std::size_t> onsets = HeardOnsets(server, 100, milliseconds(50000));
@@ -401,7 +407,7 @@ void ExpectPacedFallback(bool startServer) {
     }
 
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), PlayerFolders());
     EXPECT_LT(Request(sound, 10), 5) << "a request waited";
     EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
     QTest::qWait(400);
@@ -420,7 +426,7 @@ TEST(CanberraSoundTest, TriesLibcanberraAgainAtTheNextRing) {
     EnvGuard env;
     server.Use(env);
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), PlayerFolders());
 
     Request(sound, 3);
     EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 3; }, milliseconds(5000)));
@@ -445,7 +451,7 @@ TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain
     FallbackRecord fallback;
     CanberraSound::Pacing pacing;
     pacing.KeepConnection = milliseconds(500);
-    CanberraSound sound(fallback.Bell(), pacing, SystemThreads(), Player());
+    CanberraSound sound(fallback.Bell(), pacing, SystemThreads(), PlayerFolders());
     // The probing clients of Subscribe() have gone by then.
     QTest::qWait(500);
     const std::size_t gone = server.ClientsGone();
@@ -487,7 +493,7 @@ TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
     CanberraSound::Pacing fast;
     fast.Gap = milliseconds(0);
     fast.FallbackLength = milliseconds(0);
-    CanberraSound sound(stopped.fallback.Bell(), fast, SystemThreads(), Player());
+    CanberraSound sound(stopped.fallback.Bell(), fast, SystemThreads(), PlayerFolders());
 
     Request(sound, 1);
     QTest::qWait(500);
@@ -503,7 +509,8 @@ TEST(CanberraSoundTest, AServerThatDoesNotAnswerBlocksNeitherRequestsNorTheEnd) 
     ASSERT_NO_FATAL_FAILURE(stopped.Start());
     const auto start = Clock::now();
     {
-        CanberraSound sound(stopped.fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
+        CanberraSound sound(stopped.fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(),
+                            PlayerFolders());
         EXPECT_LT(Request(sound, 100), 5) << "a request waited";
         QTest::qWait(200);
     }
@@ -530,7 +537,7 @@ public:
         ASSERT_TRUE(server.Start());
         ASSERT_TRUE(server.StartRecording());
         server.Use(env);
-        sound.emplace(fallback.Bell(), QuickTimeout(), SystemThreads(), Player());
+        sound.emplace(fallback.Bell(), QuickTimeout(), SystemThreads(), PlayerFolders());
         Request(*sound, 100);
         ASSERT_TRUE(WaitFor([&] { return Onsets(server.Recording()).size() >= 5; }, milliseconds(10000)));
     }
@@ -608,31 +615,37 @@ TEST(CanberraSoundTest, APlayerKilledMidRingLeavesTheRestToTheFallbackBell) {
     EXPECT_EQ(ring.fallback.Count(), fallbacks);
 }
 
-// Without the player (not installed, or its path names nothing) the ring
-// sounds the fallback bell, paced; the next ring, once it is there, is heard.
-TEST(CanberraSoundTest, AMissingPlayerLeavesTheRingToTheFallbackBellAndTheNextRingTriesAgain) {
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(server.StartRecording());
-    EnvGuard env;
-    server.Use(env);
-    const fs::path player = dir.Path() / "wekkary-bell";
-    FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), player.string());
+// Without the player in any of its folders (not installed, or not yet) the
+// ring sounds the fallback bell, paced; the next ring, once the player is in
+// one of the folders, finds it there and is heard.
+TEST(CanberraSoundTest, AMissingPlayerLeavesTheRingToTheFallbackBellAndTheNextRingLooksForItAgain) {
+    for (const std::size_t appearsIn : {0u, 1u}) {
+        SCOPED_TRACE("the player appears in folder " + std::to_string(appearsIn));
+        TempDir dir;
+        PulseServer server(dir);
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(server.StartRecording());
+        EnvGuard env;
+        server.Use(env);
+        const std::vector<fs::path> folders{dir.Path() / "bin", dir.Path() / "lib"};
+        for (const fs::path& folder : folders) fs::create_directory(folder);
+        FallbackRecord fallback;
+        CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(),
+                            {folders[0].string(), folders[1].string()});
 
-    EXPECT_LT(Request(sound, 10), 5) << "a request waited";
-    EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
-    QTest::qWait(500);
-    EXPECT_EQ(fallback.Count(), 10u);
-    EXPECT_TRUE(fallback.allOnCallingThread);
-    EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
-    EXPECT_TRUE(Onsets(server.Recording()).empty());
+        EXPECT_LT(Request(sound, 10), 5) << "a request waited";
+        EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
+        QTest::qWait(500);
+        EXPECT_EQ(fallback.Count(), 10u);
+        EXPECT_TRUE(fallback.allOnCallingThread);
+        EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
+        EXPECT_TRUE(Onsets(server.Recording()).empty());
 
-    fs::create_symlink(Player(), player);
-    Request(sound, 3);
-    EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
-    EXPECT_EQ(fallback.Count(), 10u);
+        fs::create_symlink(Player(), folders[appearsIn] / "wekkary-bell");
+        Request(sound, 3);
+        EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
+        EXPECT_EQ(fallback.Count(), 10u);
+    }
 }
 
 // A server that takes each sound and never ends it: the rest of the ring
@@ -644,7 +657,7 @@ TEST(CanberraSoundTest, AServerThatNeverEndsASoundLeavesTheRestToTheFallbackBell
     EnvGuard env;
     server.Use(env);
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), PlayerFolders());
 
     EXPECT_LT(Request(sound, 10), 5) << "a request waited";
     // One safety timeout for the first beep, then the fallback's pace: about
@@ -678,7 +691,7 @@ TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
     EnvGuard env;
     server.Use(env);
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), Player());
+    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), PlayerFolders());
 
     const auto start = Clock::now();
     std::vector<Clock::time_point> plays;
@@ -740,7 +753,7 @@ TEST(CanberraSoundTest, ARefusedThreadLeavesTheRingToTheFallbackBellAndTheNextRi
         RefusingThreads threads;
         threads.allowedFirst = row.allowedFirst;
         FallbackRecord fallback;
-        CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, threads.Launcher(), Player());
+        CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, threads.Launcher(), PlayerFolders());
 
         EXPECT_LT(Request(sound, 10), 5) << "a request waited";
         EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -139,13 +141,32 @@ TEST(HelpViewerProtocol, NoTextMakesASecondLineOrField) {
         EXPECT_EQ(read->argument, text);
     }
     for (const char* line : {"", "1 3 0 WEKKARY.HLP", "1 3 0 WEKKARY.HLP 0 0", "x 3 0 F 0", "1 70000 0 F 0",
-                             "1 -3 0 F 0", "taken 1"})
+                             "1 -3 0 F 0", "taken 1",
+                             // an encoded NUL would cut the text short
+                             "1 3 0 WEKKARY.HLP%00junk ", "1 261 0 WEKKARY.HLP clock%00", "1 1 0 F 4%00",
+                             // numbers beyond their range, which would wrap
+                             "18446744073709551616 3 0 F ", "1 65536 0 F ", "1 3 18446744073709551616 F ",
+                             "1 1 0 F 4294967296", "1 1 0 F 4294967297", "1 1 0 F 18446744073709551617",
+                             // a context that is no number
+                             "1 1 0 F ", "1 1 0 F x", "1 1 0 F -1", "1 1 0 F %2B4", "1 1 0 F 4%20"})
         EXPECT_FALSE(DecodeHelpViewerRequest(line).has_value()) << line;
-    const auto idle =
-        DecodeHelpViewerReply(EncodeHelpViewerReply({HelpViewerReply::Kind::Idle, 12}).chopped(1));
-    ASSERT_TRUE(idle.has_value());
-    EXPECT_EQ(idle->kind, HelpViewerReply::Kind::Idle);
-    EXPECT_EQ(idle->seq, 12u);
+    // The edges that are still requests.
+    const auto largest = DecodeHelpViewerRequest("18446744073709551615 1 18446744073709551615 F 4294967295");
+    ASSERT_TRUE(largest.has_value());
+    EXPECT_EQ(largest->seq, 18446744073709551615u);
+    EXPECT_EQ(largest->window, 18446744073709551615u);
+    EXPECT_EQ(largest->argument, "4294967295");
+    const auto encodedNumber = DecodeHelpViewerRequest("1 1 0 F %34");
+    ASSERT_TRUE(encodedNumber.has_value());
+    EXPECT_EQ(encodedNumber->argument, "4");
+    for (const auto kind :
+         {HelpViewerReply::Kind::Taken, HelpViewerReply::Kind::Idle, HelpViewerReply::Kind::Stays}) {
+        const auto reply = DecodeHelpViewerReply(EncodeHelpViewerReply({kind, 12}).chopped(1));
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->kind, kind);
+        EXPECT_EQ(reply->seq, 12u);
+    }
+    EXPECT_EQ(EncodeHelpViewerReply({HelpViewerReply::Kind::Stays, 3}), "stays 3\n");
     for (const char* line : {"idle", "idle x", "done 1", "taken 1 2"})
         EXPECT_FALSE(DecodeHelpViewerReply(line).has_value()) << line;
 }
@@ -302,6 +323,38 @@ TEST_F(ProcessHelpEngineTest, AKeywordHoldingLinesAndCommandsIsOneSearch) {
     EXPECT_EQ(requests, (std::vector<std::string>{"261 " + name + "|" + escaped, "1 " + name + "|4",
                                                   "2 " + name + "|"}));
     EXPECT_TRUE(messages_.calls.empty());
+}
+
+// The viewer fed lines that are not the program's: each is reported once on
+// stderr, escaped, and none is carried out; the well-formed request after them is.
+TEST_F(ProcessHelpEngineTest, TheViewerCarriesOutNoLineThatIsNotARequest) {
+    QProcess viewer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WEKKARY_TEST_PRINT_REQUESTS"), QStringLiteral("1"));
+    viewer.setProcessEnvironment(env);
+    viewer.start(BuiltViewer(), {BuildFolder()});
+    ASSERT_TRUE(viewer.waitForStarted(30000));
+    viewer.write(QByteArray(69632, 'x') + "1 2 0 TAIL.HLP \n");
+    viewer.write("2 2 0 WEKKARY.HLP%00junk \n");
+    viewer.write("3 1 0 WEKKARY.HLP 4294967297\n");
+    viewer.write("back\rspace\x1b[2J\xc2\x9b\n");
+    viewer.write("5 2 0 GOOD.HLP \n");
+    viewer.closeWriteChannel();
+    ASSERT_TRUE(viewer.waitForFinished(30000));
+    EXPECT_EQ(viewer.exitCode(), 0);
+    std::vector<std::string> reported;
+    for (const QByteArray& line : viewer.readAllStandardError().split('\n')) {
+        if (line.startsWith("wekkary-help: ") || line.startsWith("request "))
+            reported.push_back(line.toStdString());
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{
+                            "wekkary-help: not a request: a line longer than 65536 bytes, dropped",
+                            "wekkary-help: not a request: 2 2 0 WEKKARY.HLP%00junk ",
+                            "wekkary-help: not a request: 3 1 0 WEKKARY.HLP 4294967297",
+                            "wekkary-help: not a request: back\\x0dspace\\x1b[2J\\xc2\\x9b",
+                            "request 2 GOOD.HLP|",
+                        }));
+    EXPECT_TRUE(viewer.readAllStandardOutput().startsWith("taken 5\n"));
 }
 
 }  // namespace

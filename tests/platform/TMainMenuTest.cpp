@@ -86,6 +86,43 @@ TEST(TMainMenu, MnemonicLetterChoosesTheItemWithoutRegardToCase) {
     }
 }
 
+// Alt with a menu's letter pulls that menu down, its first item
+// highlighted, whether Shift is held or not.
+TEST(TMainMenu, AltWithAMenusLetterPullsItDownInEitherCase) {
+    struct Case {
+        const char* why;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* menu;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"Alt+F", Qt::Key_F, Qt::AltModifier, "File1", "SetAlarms1"},
+        {"Alt+Shift+F", Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier, "File1", "SetAlarms1"},
+        {"Alt+H", Qt::Key_H, Qt::AltModifier, "Help1", "Contents1"},
+        {"Alt+Shift+H", Qt::Key_H, Qt::AltModifier | Qt::ShiftModifier, "Help1", "Contents1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ClockWindow window;
+        window.form->show();
+        ASSERT_TRUE(Activate(*window.form));
+        QMenu* menu = window.form->Component<TMenuItem>(c.menu).menu();
+        QTest::keyClick(window.form.get(), c.key, c.modifiers);
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == menu; }));
+        EXPECT_EQ(menu->activeAction(), &window.form->Component<TMenuItem>(c.first));
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    // Alt+Shift with a letter no menu has pulls nothing down.
+    ClockWindow window;
+    window.form->show();
+    ASSERT_TRUE(Activate(*window.form));
+    QTest::keyClick(window.form.get(), Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 // A key pressed and released in the window, delivered as the window system
 // delivers it: to the focused control, seen first by the menu bar's watch on
 // the window.

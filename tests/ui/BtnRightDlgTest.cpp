@@ -290,6 +290,28 @@ TEST(BtnRightDlgTest, HelpButtonAndF1EverywhereAskForContextTwo) {
     });
 }
 
+// At the first showing OK has the focus; Tab goes on to Cancel, Help and
+// Clear All, so the first field is four Tabs away, and the last field is one
+// Shift+Tab away (the first five).
+TEST(BtnRightDlgTest, FocusStartsOnOkAndTabGoesRoundTheLayoutsOrder) {
+    ProgramHarness program;
+    program.Run([&](TApplication&) {
+        ASSERT_TRUE(ShowDialog());
+        EXPECT_EQ(Focused(), "OKBtn");
+        const QStringList forward = {"CancelBtn", "HelpBtn", "Button1", "Edit1", "Edit2",
+                                     "Edit3",     "Edit4",   "Edit5",   "OKBtn"};
+        for (int i = 0; i < forward.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(Focused(), forward[i]) << "after Tab " << i + 1;
+        }
+        const QStringList backward = {"Edit5", "Edit4", "Edit3", "Edit2", "Edit1"};
+        for (int i = 0; i < backward.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(Focused(), backward[i]) << "after Shift+Tab " << i + 1;
+        }
+    });
+}
+
 // The dialog's keys with its real handlers: what each key presses, seen in
 // the values, the fields, the help requests and whether the dialog stays open.
 TEST(BtnRightDlgTest, KeyboardTable) {
