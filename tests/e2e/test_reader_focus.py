@@ -235,7 +235,6 @@ def check_help(d, reader, app, program, clock_wid):
     check(reader.gained[before:] == [], "typing into the filter line announced the focus on %s" %
           reader.gained[before:])
     print("typing into the filter line: %d of %d keywords listed, no focus announced" % (keywords.childCount, listed))
-    return viewer
 
 
 def default_buttons(dialog):
@@ -288,15 +287,13 @@ def main():
         clock = wait_until(lambda: window_node(program, "Dovrenix"), 20, 0.1)
         check(clock is not None, "the reader finds no clock window")
         reader = Reader(d)
-        # The program learns of the listener through the registry: the first
-        # menu announced shows that it has.
-        d.key(clock_wid, "alt+f")
-        check(pump(20, lambda: reader.gained), "no focus event within 20 s of Alt+F")
-        d.key(None, "Escape", "Escape")
-        check(pump(20, lambda: not focused_in(clock)), "the clock window keeps %s focused" % focused_in(clock))
-        reader.settle(clock)
-        reader.gained.clear()
-        reader.problems.clear()
+        # The program learns of the listeners through the registry, all at
+        # once: the clock's first name change shows that it has.
+        named = []
+        on_name = named.append
+        pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+        check(pump(20, lambda: named), "no name change of the clock label within 20 s")
+        pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
 
         check_menus_in_clock(d, reader, app.pid, clock_wid, clock)
         check_help(d, reader, app, program, clock_wid)
