@@ -10,7 +10,8 @@ program and of its help viewer as Orca follows them:
   - the steps: F1, Help > Contents, Help > Search and typing into the
     search's filter line; Alt+F, Esc, Esc in the clock window, which leaves
     nothing focused and announces nothing; Alt+F from the alarm dialog and
-    Esc, which gives the keyboard back to the dialog's control;
+    Esc, which gives the keyboard back to the dialog's control and leaves
+    the clock's menu bar idle (F1 in the clock window then asks for help);
   - the default button a reader is told of is the one drawn as default: OK
     while an edit field has the focus, else the focused button.
 """
@@ -267,6 +268,11 @@ def check_dialog(d, reader, pid, clock_wid, program, clock):
     reader.expect("Alt+F, Esc in the dialog", pid, "push button", "Cancel", window=DIALOG)
     check(focused_in(clock) == [], "keys go to the dialog, but the clock window has %s focused" % [
         (n.getRoleName(), n.name) for n in focused_in(clock)])
+    # Nor does the clock's menu bar keep the keyboard for later: F1 in the
+    # clock window asks for the clock window's help.
+    d.key(clock_wid, "F1")
+    check(wait_until(lambda: d.find_windows("The clock window - Help"), 20),
+          "after Alt+F, Esc in the dialog, F1 in the clock window shows no help: %s" % d.mapped_windows())
     return dialog_wid
 
 
