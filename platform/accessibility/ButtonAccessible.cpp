@@ -36,7 +36,8 @@ QAccessible::State ButtonAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
     if (Button()->isDown())
         state.pressed = true;
-    if (Button()->Default())
+    // The default button is the one drawn as the default: it follows the focus.
+    if (Button()->DrawnAsDefault())
         state.defaultButton = true;
     return state;
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/accessibility/QuietFocus.h"
 #include "platform/layout/ComponentReader.h"
 #include "platform/layout/ComponentRegistry.h"
 
@@ -57,7 +58,7 @@ void TMainMenu::RestoreFocus() {
         before->setFocus(Qt::MenuBarFocusReason);
         return;
     }
-    clearFocus();
+    ClearFocusQuietly(*this);
 }
 
 bool TMainMenu::ClickEndsKeyboardMode(QObject* clicked) const {

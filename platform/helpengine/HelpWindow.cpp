@@ -24,6 +24,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/helpengine/HelpTopicView.h"
+#include "platform/helpengine/KeyboardFocusView.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ HelpWindow::HelpWindow(QHelpEngine& engine, int dpi) : QWidget(nullptr, Qt::Wind
     setFont(MakeFont(kHelpFont, scale));
 
     tabs_ = new QTabWidget;
-    contents_ = new QTreeView;
+    contents_ = new KeyboardFocusView<QTreeView>;
     contents_->setModel(engine_.contentModel());
     contents_->setHeaderHidden(true);
     contents_->setUniformRowHeights(true);
@@ -67,7 +68,7 @@ HelpWindow::HelpWindow(QHelpEngine& engine, int dpi) : QWidget(nullptr, Qt::Wind
     // The list shows the keywords that begin with the filter line's text.
     keywords_ = new QSortFilterProxyModel(this);
     keywords_->setSourceModel(engine_.indexModel());
-    index_ = new QListView;
+    index_ = new KeyboardFocusView<QListView>;
     index_->setModel(keywords_);
     index_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     indexLayout->addWidget(filter_);

@@ -1,11 +1,14 @@
 #include "platform/windowing/DialogKeyFilter.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/components/TButton.h"
@@ -206,7 +209,33 @@ bool DialogKeyFilter::HandToMenu(QChar letter) {
         if (TButton::MnemonicOf(action->text()) != letter.toLower())
             continue;
         bar->setActiveAction(action);
+        if (QMenu* menu = action->menu()) {
+            connect(
+                menu, &QMenu::aboutToHide, this,
+                [this, bar = QPointer<QMenuBar>(bar)] {
+                    // Once Qt has closed the menu and given the keyboard back.
+                    QTimer::singleShot(0, this, [this, bar] { ReturnFromMenu(bar.data()); });
+                },
+                Qt::SingleShotConnection);
+        }
         return true;
     }
     return false;
+}
+
+void DialogKeyFilter::ReturnFromMenu(QMenuBar* bar) {
+    if (!window_.isActiveWindow() || QApplication::activePopupWidget())
+        return;
+    // Esc in the menu leaves its bar highlighting the menu's title for the
+    // keyboard, in a window that does not have the keyboard: that use ends.
+    if (bar && bar->activeAction() && !bar->window()->isActiveWindow()) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &escape);
+    }
+    // A reader last heard of the menu; the keyboard is back with the control
+    // here that had it, which Qt does not announce again.
+    if (QWidget* focused = window_.focusWidget(); focused && QAccessible::isActive()) {
+        QAccessibleEvent event(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }

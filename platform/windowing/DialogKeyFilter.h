@@ -10,6 +10,7 @@
 #include "platform/windowing/DialogKeys.h"
 
 class QKeyEvent;
+class QMenuBar;
 
 // Gives a window the dialog keys: Enter, Esc, mnemonics, arrows between
 // buttons, and Alt+letter handed on to the menu of another window (the main
@@ -40,6 +41,8 @@ private:
     DialogKeyFilter(QWidget& window, MenuWindow menuWindow);
     bool HandleKey(const QKeyEvent& event);
     bool HandToMenu(QChar letter);
+    // After the menu handed on has closed: the keyboard is this window's.
+    void ReturnFromMenu(QMenuBar* bar);
     void MoveFocus(const std::vector<QWidget*>& controls, std::optional<std::size_t> focused, bool forward);
 
     QWidget& window_;

@@ -161,6 +161,29 @@ TEST(AccessibleComponents, ButtonsPressWithTheirMnemonicAndShowTheDefault) {
     EXPECT_EQ(controls.clicks, 1);
 }
 
+// The default button a reader is told of is the one drawn as the default: OK
+// while a field has the focus, else the focused button.
+TEST(AccessibleComponents, TheDefaultButtonFollowsTheFocusAsDrawn) {
+    Controls controls;
+    controls.widget->show();
+    struct Case {
+        const char* focused;
+        const char* drawnDefault;
+    };
+    const Case cases[] = {{"Edit1", "OKBtn"}, {"CancelBtn", "CancelBtn"}, {"Button1", "Button1"},
+                          {"Edit3", "OKBtn"}, {"HelpBtn", "HelpBtn"},     {"OKBtn", "OKBtn"}};
+    const char* const buttons[] = {"OKBtn", "CancelBtn", "HelpBtn", "Button1"};
+    for (const Case& c : cases) {
+        controls.widget->findChild<QWidget*>(c.focused)->setFocus();
+        ASSERT_EQ(controls.widget->focusWidget(), controls.widget->findChild<QWidget*>(c.focused))
+            << c.focused;
+        for (const char* button : buttons) {
+            EXPECT_EQ(bool(controls.Of(button).state().defaultButton), std::string(button) == c.drawnDefault)
+                << button << " with " << c.focused << " focused";
+        }
+    }
+}
+
 TEST(AccessibleComponents, AReaderReadsAndEditsAField) {
     Controls controls;
     auto& edit = *controls.widget->findChild<TEdit*>("Edit1");
