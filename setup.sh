@@ -213,7 +213,7 @@ cmd_test() {
 }
 
 # Sourced (by the tests of the progress lines), it defines the functions only.
-if [ "${BASH_SOURCE[0]}" != "$0" ]; then
+if (return 0 2>/dev/null); then
   return 0
 fi
 
