@@ -76,7 +76,7 @@ say_if_locked() {
 # apt has succeeded.
 apt_progress_filter() {
   local dl=-1 pm=-1 kind percent step line
-  while IFS= read -r line; do
+  while IFS= read -r line || [ -n "$line" ]; do
     IFS=: read -r kind _ percent _ <<<"$line"
     percent="${percent%%.*}"
     case "$percent" in ''|*[!0-9]*) continue ;; esac
@@ -149,15 +149,15 @@ install_packages() {
 # as apt_progress_filter.
 build_progress_filter() {
   local dir="$1"
-  local shown=-1 line done total step
-  while IFS= read -r line; do
+  local shown=-1 line finished total step
+  while IFS= read -r line || [ -n "$line" ]; do
     if [[ "$line" =~ ^\[([0-9]+)/([0-9]+)\]\  ]]; then
-      done="${BASH_REMATCH[1]}" total="${BASH_REMATCH[2]}"
-      [ "$done" -gt 0 ] || continue
-      step=$((done * 10 / total * 10))
+      finished="${BASH_REMATCH[1]}" total="${BASH_REMATCH[2]}"
+      [ "$finished" -gt 0 ] || continue
+      step=$((finished * 10 / total * 10))
       if [ "$step" -gt "$shown" ]; then
         shown=$step
-        say "  $dir: $step % ($done of $total steps)"
+        say "  $dir: $step % ($finished of $total steps)"
       fi
       continue
     fi
