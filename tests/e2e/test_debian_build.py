@@ -53,8 +53,10 @@ def run(args, **kwargs):
 def copy_source(source_dir, dest):
     """The source tree as a distribution gets it: the files git knows (also
     the ones not yet committed), without build trees."""
-    rc, listing = run(["git", "-C", source_dir, "ls-files", "-z", "-co", "--exclude-standard"])
-    if rc == 0:
+    rc, top = run(["git", "-C", source_dir, "rev-parse", "--show-toplevel"])
+    if rc == 0 and os.path.realpath(top.strip()) == os.path.realpath(source_dir):
+        rc, listing = run(["git", "-C", source_dir, "ls-files", "-z", "-co", "--exclude-standard"])
+    if rc == 0 and os.path.realpath(top.strip()) == os.path.realpath(source_dir):
         names = [n for n in listing.split("\0") if n and not n.startswith("build/")]
     else:
         names = []
@@ -103,7 +105,7 @@ def check_compile_lines(build_dir, flags, what):
             got = last_of(words, pattern)
             check(got == want, "%s: the last %s on the line for %s is %s, not the builder's %s"
                   % (what, pattern, entry["file"], got, want))
-    print("%s: the builder's flags stand on all %d compile lines" % (what, len(entries)))
+    print("%s: the expected flags stand, last of their kind, on all %d compile lines" % (what, len(entries)))
 
 
 def elf_files(root):
@@ -170,7 +172,7 @@ def private_tmp_works():
 def build(src, scratch, env):
     """dpkg-buildpackage, then dh_auto_test on the built tree; returns the
     combined output and what was left in the temporary folders."""
-    jobs = min(os.cpu_count() or 2, 8)
+    jobs = min(len(os.sched_getaffinity(0)), 8)
     log = os.path.join(scratch, "build.log")
     left = os.path.join(scratch, "left-in-tmp.txt")
     script = ("cd %s && DEB_BUILD_OPTIONS='nocheck parallel=%d' dpkg-buildpackage -us -uc -b >%s 2>&1 || exit 10; "

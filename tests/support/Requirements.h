@@ -43,8 +43,10 @@ inline std::string MissingProgram(const std::string& name, const std::string& pa
         std::string::size_type end = folders.find(':', start);
         if (end == std::string::npos)
             end = folders.size();
-        const std::string folder = folders.substr(start, end - start);
-        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0)
+        std::string candidate = folders.substr(start, end - start);
+        candidate += '/';
+        candidate += name;
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0)
             return {};
         start = end + 1;
     }
