@@ -245,7 +245,8 @@ def main():
         check(re.search(r"No tests were found|tests passed", output), "dh_auto_test ran no ctest:\n" + output[-2000:])
         check(leftovers == [], "the build left files in %s: %s" % (watched, leftovers))
         check(os.listdir(home) == [], "the build wrote into HOME: %s" % os.listdir(home))
-        for noise in ("XDG_RUNTIME_DIR", "Reading collection config file", "runtime-"):
+        for noise in ("XDG_RUNTIME_DIR not set", "Reading collection config file", "Creating collection file",
+                      "/tmp/runtime-"):
             check(noise not in output, "the build's output holds %r" % noise)
         multiarch = run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"])[1].strip()
         check_compile_lines(os.path.join(src, "obj-" + multiarch), flags, "the package build")
