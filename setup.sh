@@ -14,13 +14,14 @@ BUILD_PACKAGES=(
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop libxcb1-dev
   fonts-liberation
   libpng-dev
+  file
 )
 # What only the tests need (./setup.sh test installs both lists).
 TEST_PACKAGES=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev locales-all
   libx11-dev libxcb-damage0-dev lintian
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils sox
-  faketime libfaketime tzdata strace desktop-file-utils appstream dpkg-dev file python3 imagemagick gdb
+  faketime libfaketime tzdata strace desktop-file-utils appstream dpkg-dev debhelper python3 imagemagick gdb
   python3-pyatspi
   gir1.2-atspi-2.0
   at-spi2-core
@@ -67,15 +68,34 @@ say_if_locked() {
   esac
 }
 
-# Runs apt-get install with its output in $log, printing the download and
-# installation progress in steps of 25 %.
+# Reads apt's status lines (APT::Status-Fd) on standard input and prints the
+# download and installation progress in steps of 25 %, each line as soon as
+# apt reports it. Read by the shell, line by line: Debian's awk (mawk) reads a
+# pipe in blocks and would hold the lines back until apt ends. apt's last
+# status line comes before 100 %: apt_install_quietly adds one for 100 % when
+# apt has succeeded.
+apt_progress_filter() {
+  local dl=-1 pm=-1 kind percent step line
+  while IFS= read -r line || [ -n "$line" ]; do
+    IFS=: read -r kind _ percent _ <<<"$line"
+    percent="${percent%%.*}"
+    case "$percent" in ''|*[!0-9]*) continue ;; esac
+    step=$((percent / 25 * 25))
+    case "$kind" in
+      dlstatus)
+        if [ "$step" -gt "$dl" ]; then dl=$step; say "  downloading: $step %"; fi ;;
+      pmstatus)
+        if [ "$dl" -ge 0 ] && [ "$dl" -lt 100 ]; then dl=100; say "  downloading: 100 %"; fi
+        if [ "$step" -gt "$pm" ]; then pm=$step; say "  installing: $step %"; fi ;;
+    esac
+  done
+}
+
+# Runs apt-get install with its output in $log, printing the progress.
 apt_install_quietly() {
   local log="$1"; shift
   local status=0
-  { "$@" 3>&1 1>>"$log" 2>&1; } | awk -F: '
-    $1 == "dlstatus" { step = int($3 / 25) * 25; if (step > dl) { dl = step; printf "[setup]   downloading: %d %%\n", step; fflush() } }
-    $1 == "pmstatus" { step = int($3 / 25) * 25; if (step > pm) { pm = step; printf "[setup]   installing: %d %%\n", step; fflush() } }
-    BEGIN { dl = -1; pm = -1 }' || status=$?
+  { "$@" 3>&1 1>>"$log" 2>&1 && echo "pmstatus:apt-get:100:done"; } | apt_progress_filter || status=$?
   return "$status"
 }
 
@@ -123,21 +143,33 @@ install_packages() {
   say "installed $count packages in $((SECONDS - started)) s"
 }
 
-# Builds with a line at every tenth of the build steps; compiler messages
-# and errors are shown in full.
+# Reads ninja's output on standard input and prints a line at every tenth of
+# the build steps, as soon as ninja reports it; compiler messages and errors
+# are passed on in full. Read by the shell, line by line, for the same reason
+# as apt_progress_filter.
+build_progress_filter() {
+  local dir="$1"
+  local shown=-1 line finished total step
+  while IFS= read -r line || [ -n "$line" ]; do
+    if [[ "$line" =~ ^\[([0-9]+)/([0-9]+)\]\  ]]; then
+      finished="${BASH_REMATCH[1]}" total="${BASH_REMATCH[2]}"
+      [ "$finished" -gt 0 ] || continue
+      step=$((finished * 10 / total * 10))
+      if [ "$step" -gt "$shown" ]; then
+        shown=$step
+        say "  $dir: $step % ($finished of $total steps)"
+      fi
+      continue
+    fi
+    printf '%s\n' "$line"
+  done
+}
+
+# Builds with a progress line at every tenth of the build steps.
 build_with_progress() {
   local dir="$1"
   local status=0
-  cmake --build "$dir" -j "$JOBS" 2>&1 | awk '
-    match($0, /^\[[0-9]+\/[0-9]+\] /) {
-      split(substr($0, 2, RLENGTH - 3), n, "/")
-      if (n[1] == 0) next
-      step = int(n[1] * 10 / n[2]) * 10
-      if (step > shown) { shown = step; printf "[setup]   %s: %d %% (%d of %d steps)\n", dir, step, n[1], n[2]; fflush() }
-      next
-    }
-    { print; fflush() }
-    BEGIN { shown = -1 }' dir="$dir" || status=$?
+  cmake --build "$dir" -j "$JOBS" 2>&1 | build_progress_filter "$dir" || status=$?
   return "$status"
 }
 
@@ -179,6 +211,11 @@ cmd_test() {
   tools/fuzz.sh 30 || die "fuzzing found a fault"
   say "all tests passed"
 }
+
+# Sourced (by the tests of the progress lines), it defines the functions only.
+if (return 0 2>/dev/null); then
+  return 0
+fi
 
 case "${1:-}" in
   run) cmd_run ;;

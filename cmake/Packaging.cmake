@@ -41,5 +41,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-liberation, libcanberra-pulse, sound-theme-freedesktop, libqt6sql6-sqlite")
+# One package of what a plain install installs and of the package's own
+# changelog and copyright file (see resources/install).
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian_package;/")
 
 include(CPack)

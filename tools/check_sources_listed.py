@@ -31,8 +31,13 @@ def unbuilt_sources(source_dir, build_dir):
 
 def unlisted_e2e_scripts(source_dir, build_dir):
     # The tests CMake wrote for tests/e2e (read from the file rather than from
-    # ctest -N, which would overwrite the log of the ctest run this is part of).
-    with open(os.path.join(build_dir, "tests", "e2e", "CTestTestfile.cmake"), encoding="utf-8") as f:
+    # ctest -N, which would overwrite the log of the ctest run this is part of);
+    # none in a build without them (WEKKARY_E2E_TESTS=OFF).
+    tests_file = os.path.join(build_dir, "tests", "e2e", "CTestTestfile.cmake")
+    if not os.path.exists(tests_file):
+        print("no end-to-end tests in this build: their scripts are not checked")
+        return []
+    with open(tests_file, encoding="utf-8") as f:
         names = set(re.findall(r"^add_test\((?:\[=*\[)?([A-Za-z0-9_]+)", f.read(), re.MULTILINE))
     scripts = os.listdir(os.path.join(source_dir, "tests", "e2e"))
     return [f"tests/e2e/{s}" for s in sorted(scripts)

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
 #include <memory>
@@ -13,14 +12,15 @@
 #include "core/base/Exception.h"
 #include "platform/components/RegisterStandardComponents.h"
 #include "platform/windowing/Centring.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/WaitFor.h"
 
 namespace {
 
-// Beside this file, found through its own path (the compiler is given full paths).
+// Beside this file in the source tree.
 QString Fixture(const char* name) {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/fixtures/" + name;
+    return SourcePath(QStringLiteral("tests/app/fixtures/") + name);
 }
 
 class MainForm : public TForm {

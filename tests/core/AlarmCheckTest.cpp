@@ -11,6 +11,7 @@
 #include "core/AlarmTable.h"
 #include "core/TimeText.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/Requirements.h"
 #include "tests/support/TimeZoneGuard.h"
 
 namespace {
@@ -309,6 +310,7 @@ TEST_F(AlarmCheckTest, ResultsFollowTheLabelTextAndTheSlotsOfThisTick) {
 }
 
 TEST_F(AlarmCheckTest, DaylightSavingChangesInBerlin) {
+    WEKKARY_SKIP_IF_MISSING(requirements::MissingZone("Europe/Berlin"));
     TimeZoneGuard berlin("Europe/Berlin");
     struct Row {
         const char* name;

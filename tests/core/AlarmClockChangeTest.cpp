@@ -15,6 +15,7 @@
 #include "core/AlarmTable.h"
 #include "core/TimeText.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/Requirements.h"
 #include "tests/support/TimeZoneGuard.h"
 
 namespace {
@@ -188,6 +189,7 @@ TEST_F(AlarmClockChangeTest, ClockSetForwardOrBack) {
 }
 
 TEST_F(AlarmClockChangeTest, SummerAndWinterTimeInBerlin) {
+    WEKKARY_SKIP_IF_MISSING(requirements::MissingZone("Europe/Berlin"));
     const std::int64_t S = SpringChange;
     const std::int64_t T = AutumnChange;
     RunRows({

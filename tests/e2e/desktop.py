@@ -30,12 +30,16 @@ import signal
 import struct
 import subprocess
 import sys
+import sysconfig
 import tempfile
 import threading
 import time
 import zlib
 
-FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+# libfaketime's preload library: the one CMake found for the build's
+# architecture, else the one for this Python's architecture.
+FAKETIME_LIB = os.environ.get("WEKKARY_FAKETIME_LIB") or os.path.join(
+    "/usr/lib", sysconfig.get_config_var("MULTIARCH") or "", "faketime", "libfaketimeMT.so.1")
 
 
 def binary():
@@ -119,6 +123,13 @@ def _children(pid):
         except OSError:
             pass
     return found
+
+
+def elf_search_paths(path):
+    """The RPATH and RUNPATH entries of an ELF file, as readelf shows them
+    (empty for a file that is no ELF file or carries none)."""
+    result = subprocess.run(["readelf", "-d", path], capture_output=True, text=True)
+    return re.findall(r"\((?:RPATH|RUNPATH)\).*\[(.*)\]", result.stdout)
 
 
 def resident_kib(pid):

@@ -3,14 +3,15 @@
 (so no compiled-in folder holds its files) finds its help viewer and its
 help files from the executable's own folder: F1 in the clock window opens
 the help at the clock window's topic, and no box says the engine cannot be
-loaded."""
+loaded. The plain install carries no Debian changelog or copyright file
+(those are the packager's) and no RPATH or RUNPATH in any binary."""
 
 import os
 import shutil
 import subprocess
 import tempfile
 
-from desktop import Desktop, check, fail, wait_until
+from desktop import Desktop, check, elf_search_paths, fail, wait_until
 
 
 def configured_prefix(build_dir):
@@ -19,6 +20,22 @@ def configured_prefix(build_dir):
             if line.startswith("CMAKE_INSTALL_PREFIX:"):
                 return line.split("=", 1)[1].strip()
     fail("CMAKE_INSTALL_PREFIX not in CMakeCache.txt")
+
+
+def check_plain_install(prefix):
+    for name in ("changelog.gz", "changelog.Debian.gz", "copyright"):
+        path = os.path.join(prefix, "share", "doc", "wekkary", name)
+        check(not os.path.exists(path), "the plain install ships the package's " + path)
+    binaries = 0
+    for folder, _, names in os.walk(prefix):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                if f.read(4) != b"\x7fELF":
+                    continue
+            binaries += 1
+            check(elf_search_paths(path) == [], "%s carries RPATH/RUNPATH %s" % (path, elf_search_paths(path)))
+    check(binaries == 3, "expected 3 installed binaries, found %d" % binaries)
 
 
 def main():
@@ -38,6 +55,7 @@ def main():
         check(len(viewers) == 1, "expected one installed help viewer, got %s" % viewers)
         check(os.access(viewers[0], os.X_OK), "the installed help viewer is not executable")
         print("installed to " + prefix + "; help viewer " + os.path.relpath(viewers[0], prefix))
+        check_plain_install(prefix)
 
         with Desktop() as d:
             app = d.start(program=program, env={"WEKKARY_TEST_PRINT_BOXES": "1", "XDG_DATA_DIRS": scratch})

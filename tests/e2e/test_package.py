@@ -1,10 +1,12 @@
-"""The Debian package: cpack builds wekkary_1.0_amd64.deb from this build tree
+"""The Debian package: cpack builds wekkary_1.0_<architecture>.deb from this build tree
 into a scratch folder; its control fields declare the run-time dependencies;
 lintian --pedantic reports no error and no warning on it (only the missing
 maintainer address when the build was given none); unpacked into a scratch
-root it holds the stripped program, help viewer and sound player, the help files, the
+root it holds the stripped program, help viewer and sound player (none with
+an RPATH or RUNPATH), the help files, the
 desktop entry, the theme icons (the scalable one too), the AppStream
-description, the manual page, the changelog and the copyright file; the
+description, the manual page (whose FILES name the installed help files,
+help viewer and sound player), the changelog and the copyright file; the
 desktop entry and the AppStream file pass their validators (--pedantic)."""
 
 import glob
@@ -17,7 +19,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktop import check
+from desktop import check, elf_search_paths
 
 THEME_SIZES = (16, 32, 48, 64, 128, 256)
 # Loaded at run time, not linked: the scan cannot see them.
@@ -60,6 +62,12 @@ def desktop_entry(path):
     return entry
 
 
+def architecture():
+    rc, output = run(["dpkg", "--print-architecture"])
+    check(rc == 0, "dpkg --print-architecture failed:\n" + output)
+    return output.strip()
+
+
 def build_package(build_dir, out_dir):
     # Packaged for /usr, Debian's own layout, whatever prefix this tree was
     # configured for: the program finds its files from its own folder.
@@ -67,7 +75,8 @@ def build_package(build_dir, out_dir):
                       "-D", "CPACK_PACKAGING_INSTALL_PREFIX=" + PACKAGE_PREFIX], cwd=build_dir, timeout=240)
     check(rc == 0, "cpack failed:\n" + output)
     debs = [name for name in os.listdir(out_dir) if name.endswith(".deb")]
-    check(debs == ["wekkary_1.0_amd64.deb"], "expected only wekkary_1.0_amd64.deb, got %s" % debs)
+    expected = "wekkary_1.0_%s.deb" % architecture()
+    check(debs == [expected], "expected only %s, got %s" % (expected, debs))
     return os.path.join(out_dir, debs[0])
 
 
@@ -77,7 +86,7 @@ def check_control(deb):
     fields = dict(line.split(": ", 1) for line in output.splitlines() if ": " in line)
     check(fields.get("Package") == "wekkary", "Package field: %r" % fields.get("Package"))
     check(fields.get("Version") == "1.0", "Version field: %r" % fields.get("Version"))
-    check(fields.get("Architecture") == "amd64", "Architecture field: %r" % fields.get("Architecture"))
+    check(fields.get("Architecture") == architecture(), "Architecture field: %r" % fields.get("Architecture"))
     check(fields.get("Maintainer"), "no Maintainer field")
     check("example" not in fields["Maintainer"], "a placeholder Maintainer: " + fields["Maintainer"])
     depends = [re.split(r"[ (]", item.strip())[0] for item in fields.get("Depends", "").split(",")]
@@ -113,13 +122,14 @@ def check_lintian(deb, maintainer, build_dir):
     check(rc == 0 or not has_address, "lintian failed (%d):\n%s" % (rc, output))
 
 
-def check_files(root, prefix):
+def check_files(root, prefix, build_dir):
     base = os.path.join(root, prefix.lstrip("/"))
     program = os.path.join(base, "bin", "wekkary")
     check(os.path.isfile(program) and os.access(program, os.X_OK), "no executable " + program)
     rc, kind = run(["file", "-b", program])
     check(rc == 0 and "ELF 64-bit" in kind, "bin/wekkary is not an ELF executable: " + kind)
     check(", stripped" in kind, "bin/wekkary is not stripped: " + kind)
+    check(elf_search_paths(program) == [], "bin/wekkary carries RPATH/RUNPATH %s" % elf_search_paths(program))
     # The help viewer and the sound player, in the companion folder the
     # program looks in, not on PATH.
     check(not glob.glob(os.path.join(base, "lib", "**", "libwekkary-help.so"), recursive=True),
@@ -132,7 +142,8 @@ def check_files(root, prefix):
         rc, kind = run(["file", "-b", found[0]])
         check(rc == 0 and "ELF 64-bit" in kind and "executable" in kind, found[0] + " is not an executable: " + kind)
         check(", stripped" in kind, found[0] + " is not stripped: " + kind)
-    check_documents(base)
+        check(elf_search_paths(found[0]) == [], "%s carries RPATH/RUNPATH %s" % (found[0], elf_search_paths(found[0])))
+    check_documents(base, configured_prefix(build_dir))
     for name in ("WEKKARY.HLP", "WEKKARY.GID"):
         path = os.path.join(base, "share", "wekkary", name)
         check(os.path.isfile(path) and os.path.getsize(path) > 0, "no help file " + path)
@@ -176,7 +187,7 @@ def check_files(root, prefix):
     check(listed == ["wekkary"], "bin holds more than the program: %s" % listed)
 
 
-def check_documents(base):
+def check_documents(base, configured):
     """The copyright file (Debian's machine-readable format, GPL-3+), the
     changelog and the manual page, compressed as Debian wants them."""
     doc = os.path.join(base, "share", "doc", "wekkary")
@@ -188,11 +199,33 @@ def check_documents(base):
           "the copyright file is not in copyright-format 1.0")
     check("Copyright: 2026 Quenfold Software" in text and "License: GPL-3+" in text,
           "the copyright file does not name the makers and GPL-3+")
+    check_manual_page(base, configured)
     for path, first in ((os.path.join(doc, "changelog.gz"), b"wekkary (1.0)"),
                         (os.path.join(base, "share", "man", "man1", "wekkary.1.gz"), b".TH WEKKARY 1")):
         check(os.path.isfile(path), "no " + path)
         with gzip.open(path) as f:
             check(f.read().startswith(first), "%s does not begin with %r" % (path, first))
+
+
+def check_manual_page(base, configured):
+    """The manual page as man shows it: FILES names the help files, the help
+    viewer and the sound player where an install for the configured prefix
+    puts them, and nothing the package does not ship."""
+    page = os.path.join(base, "share", "man", "man1", "wekkary.1.gz")
+    rc, text = run(["man", "-l", page], env=dict(os.environ, MANWIDTH="200", LC_ALL="C.UTF-8"))
+    check(rc == 0, "man -l failed:\n" + text)
+    files = text.split("\nFILES\n", 1)[-1].split("\nSEE ALSO\n", 1)[0]
+    check(files != text, "the manual page has no FILES section:\n" + text)
+    viewers = glob.glob(os.path.join(base, "lib", "**", "wekkary", "wekkary-help"), recursive=True)
+    check(len(viewers) == 1, "expected one help viewer, got %s" % viewers)
+    companions = os.path.join(configured, os.path.relpath(os.path.dirname(viewers[0]), base))
+    help_files = os.path.join(configured, "share", "wekkary")
+    for path in ("%s/WEKKARY.HLP, %s/WEKKARY.GID" % (help_files, help_files),
+                 companions + "/wekkary-help", companions + "/wekkary-bell"):
+        check(path in files, "the manual page's FILES does not name %s:\n%s" % (path, files))
+    for stale in ("libwekkary-help.so", " ,"):
+        check(stale not in files, "the manual page's FILES holds %r:\n%s" % (stale, files))
+    print("manual page FILES:\n" + files.rstrip())
 
 
 def main():
@@ -209,7 +242,7 @@ def main():
         root = os.path.join(scratch, "root")
         rc, output = run(["dpkg-deb", "-x", deb, root])
         check(rc == 0, "dpkg-deb -x failed:\n" + output)
-        check_files(root, PACKAGE_PREFIX)
+        check_files(root, PACKAGE_PREFIX, build_dir)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     print("package ok")

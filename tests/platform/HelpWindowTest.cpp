@@ -9,11 +9,13 @@
 
 #include "platform/helpengine/HelpTopicView.h"
 #include "platform/helpengine/HelpWindow.h"
+#include "tests/support/QtRequirements.h"
 
 // The help window is laid out for 96 dpi and scaled like the program's
 // windows; its text is the program's sans face, in every part of it, whatever
 // the system's sans-serif is.
 TEST(HelpWindow, ScalesWithTheDpiAndUsesTheProgramsSansFace) {
+    WEKKARY_SKIP_IF_MISSING(requirements::MissingFonts({"Liberation Sans"}, "fonts-liberation"));
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QHelpEngine engine(folder.filePath("empty.qhc"));

@@ -11,11 +11,14 @@
 #include "platform/Fonts.h"
 #include "platform/components/TLabel.h"
 #include "tests/support/FormLoading.h"
+#include "tests/support/QtRequirements.h"
 #include "tests/support/doubles/FakeTimerService.h"
 
 namespace {
 
 TEST(Fonts, StandInFacesAndTheSystemFontHeight) {
+    WEKKARY_SKIP_IF_MISSING(
+        requirements::MissingFonts({"Liberation Sans", "Liberation Serif"}, "fonts-liberation"));
     EXPECT_EQ(StandInFace("Times New Roman"), "Liberation Serif");
     EXPECT_EQ(StandInFace("MS Sans Serif"), "Liberation Sans");
     EXPECT_EQ(StandInFace("System"), "Liberation Sans");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/TimeText.h"
+#include "tests/support/Requirements.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ void ExpectKeys(const Keys& actual, const Keys& expected) {
 }
 
 TEST(LcTimeProfile, KeysOfInstalledLocales) {
+    WEKKARY_SKIP_IF_MISSING(requirements::MissingLocales(
+        {"en_US.UTF-8", "en_US", "en_GB.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "fi_FI.UTF-8", "bg_BG.UTF-8",
+         "ja_JP.UTF-8", "so_SO.UTF-8", "hi_IN.UTF-8", "ms_MY.UTF-8", "hy_AM.UTF-8"}));
     struct Row {
         std::string locale;
         Keys keys;
@@ -78,12 +82,14 @@ TEST(LcTimeProfile, KeysOfInstalledLocales) {
 }
 
 TEST(LcTimeProfile, BgClockHasNoLeadingZero) {
+    WEKKARY_SKIP_IF_MISSING(requirements::MissingLocales({"bg_BG.UTF-8"}));
     std::optional<LcTimeProfile> profile = LcTimeProfile::ForLocale("bg_BG.UTF-8");
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(FormatTimeOfDay({7, 5, 9, 0}, ReadTimeSettings(*profile)), "7:05:09");
 }
 
 TEST(LcTimeProfile, AlarmsTypedInTheLocalesOwnWords) {
+    WEKKARY_SKIP_IF_MISSING(requirements::MissingLocales({"so_SO.UTF-8", "hi_IN.UTF-8", "ms_MY.UTF-8"}));
     struct Row {
         std::string locale;
         std::string typed;
@@ -150,6 +156,7 @@ TEST(LcTimeProfile, DerivedFromTimeFormats) {
 }
 
 TEST(LcTimeProfile, MultiByteSeparatorJudgedInTheLocale) {
+    WEKKARY_SKIP_IF_MISSING(requirements::MissingLocales({"en_US.UTF-8"}));
     locale_t utf8 = newlocale(LC_ALL_MASK, "en_US.UTF-8", nullptr);
     ASSERT_NE(utf8, nullptr);
     struct Row {
@@ -215,6 +222,7 @@ private:
 };
 
 TEST(LcTimeProfile, DefaultReadsTheTimeCategoryOnItsOwn) {
+    WEKKARY_SKIP_IF_MISSING(requirements::MissingLocales({"en_US.UTF-8", "fi_FI.UTF-8"}));
     struct Row {
         std::string why;
         LocaleEnvironment::Variables variables;
@@ -243,6 +251,7 @@ TEST(LcTimeProfile, DefaultReadsTheTimeCategoryOnItsOwn) {
 }
 
 TEST(LcTimeProfile, DefaultLeavesTheProcessLocaleAlone) {
+    WEKKARY_SKIP_IF_MISSING(requirements::MissingLocales({"fi_FI.UTF-8"}));
     LocaleEnvironment environment(LocaleEnvironment::Variables{{"LC_ALL", "fi_FI.UTF-8"}});
     const std::string before = setlocale(LC_ALL, nullptr);
     ExpectKeys(Read(LcTimeProfile()), {".", "", "", "1", "1"});

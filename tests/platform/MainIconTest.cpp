@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "tests/support/SourceTree.h"
+
 namespace {
 
 const QRgb kClassicPalette[16] = {
@@ -35,14 +37,6 @@ QByteArray ReadAll(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-// The source tree: from the test environment, else two folders above this file.
-QString SourcePath(const QString& relative) {
-    QString root = qEnvironmentVariable("WEKKARY_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QString::fromUtf8(__FILE__).section('/', 0, -4);
-    return root + "/" + relative;
 }
 
 std::uint16_t U16(const QByteArray& data, qsizetype at) {

@@ -21,6 +21,7 @@
 #include "platform/helpengine/HelpWindow.h"
 #include "platform/helpengine/QtHelpEngine.h"
 #include "platform/services/IMessageBox.h"
+#include "tests/support/Requirements.h"
 #include "tests/support/WaitFor.h"
 
 namespace {
@@ -371,6 +372,7 @@ TEST(QtHelpEngineWritesTest, NoFileIsOpenedForWritingWhileHelpIsShown) {
         RunEveryKindOfRequest();
         return;
     }
+    WEKKARY_SKIP_IF_MISSING(requirements::MissingProgram("strace", "strace"));
     ASSERT_TRUE(QFile::exists(BuiltHelpFolder() + "/WEKKARY.HLP"));
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());

@@ -17,6 +17,7 @@
 #include "platform/Errors.h"
 #include "platform/services/LinuxTimerfdSystem.h"
 #include "platform/services/TimerfdTimerService.h"
+#include "tests/support/Requirements.h"
 
 namespace {
 
@@ -214,8 +215,10 @@ TEST(TimerfdTimerService, TicksFollowTheWallClockWhenItIsSteppedForwardAndBack) 
 TEST(TimerfdTimerService, FakedClockStepsRunInAChildProcess) {
     if (qEnvironmentVariableIsSet("WEKKARY_FAKETIME_FILE"))
         GTEST_SKIP() << "inside the child run";
-    const QString library = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
-    ASSERT_TRUE(QFile::exists(library)) << "libfaketime is part of the test set-up";
+    // Found for the build's architecture when the tests were configured.
+    const QString library = qEnvironmentVariable("WEKKARY_FAKETIME_LIB");
+    WEKKARY_SKIP_IF_MISSING(
+        requirements::MissingFile(library.toStdString(), "libfaketime (package libfaketime)"));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString stampFile = dir.filePath("faketime");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 #include <string>
@@ -10,6 +9,7 @@
 #include "platform/components/TLabel.h"
 #include "platform/components/TMenuItem.h"
 #include "platform/components/TTimer.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestServices.h"
 #include "ui/ProgramForms.h"
 #include "ui/TAboutBox.h"
@@ -21,9 +21,7 @@ namespace {
 // The clock window class with a broken layout file in place of its own.
 class BrokenForm1 : public TForm1 {
 public:
-    // Beside this file, found through its own path (the compiler is given full paths).
-    static inline const QString LayoutResource =
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/fixtures/BrokenForm1.json";
+    static inline const QString LayoutResource = SourcePath("tests/ui/fixtures/BrokenForm1.json");
 };
 
 // "Exception <class> in\nmodule test_ui_StartSequenceTest at XXXX:XXXX.\n<message>\n"
