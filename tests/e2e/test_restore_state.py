@@ -38,15 +38,23 @@ class RestoreCase(Case):
         self.clock = d.wait_window("Dovrenix")
         time.sleep(0.3)
 
+    def icons(self):
+        return [w for w in self.d.find_windows("Wekkary", only_visible=False)
+                if self.d.window_state(w)[1] == "Iconic"]
+
     def minimise_program(self):
         self.d.minimise(self.clock)
         self.check(wait_until(lambda: self.names() == ["Wekkary"], 5),
                    "minimised, the program shows %r, not its icon alone" % self.names())
+        # KWin maps the icon normal first; the program then has it iconified.
+        self.check(wait_until(lambda: len(self.icons()) == 1, 5), "no iconified window 'Wekkary'")
 
     def restore_program(self, shown):
         self.d.run_tool(["wmctrl", "-a", "Wekkary"], check_rc=False)
         self.check(wait_until(lambda: self.names() == shown, 5),
-                   "restored, the program shows %r, not %r" % (self.names(), shown))
+                   "restored, the program shows %r, not %r; windows 'Wekkary': %r" % (
+                       self.names(), shown, [self.d.window_state(w) for w in self.d.find_windows(
+                           "Wekkary", only_visible=False)]))
 
     def click_client(self, wid, dy_from_bottom=10):
         x, y, w, h = self.d.geometry(wid)["client"]
