@@ -31,11 +31,15 @@ TEST(ActiveAtIconifyTest, TheWindowNamedActiveBeforeTheIconifiedStateIsTheOneToR
     };
     const Row rows[] = {
         {"openbox: the clock window active, nothing handed on", {Active(kClock), kIconic}, kClock},
-        {"mutter, KWin: the next window named after the report", {Active(kClock), kIconic, Active(kDialog)}, kClock},
+        {"mutter, KWin: the next window named after the report",
+         {Active(kClock), kIconic, Active(kDialog)},
+         kClock},
         {"xfwm4: the next window focused first but named after the report",
          {Active(kClock), kIconic, Active(kAbout)},
          kClock},
-        {"the dialog activated just before the minimise", {Active(kClock), Active(kDialog), kIconic}, kDialog},
+        {"the dialog activated just before the minimise",
+         {Active(kClock), Active(kDialog), kIconic},
+         kDialog},
         {"the About box activated just before, the dialog handed on after",
          {Active(kDialog), Active(kAbout), kIconic, Active(kDialog)},
          kAbout},
@@ -45,7 +49,9 @@ TEST(ActiveAtIconifyTest, TheWindowNamedActiveBeforeTheIconifiedStateIsTheOneToR
         {"a second iconify reads the window named since",
          {Active(kDialog), kIconic, kNormal, Active(kAbout), kIconic},
          kAbout},
-        {"iconic reported twice keeps the first", {Active(kDialog), kIconic, Active(kAbout), kIconic}, kDialog},
+        {"iconic reported twice keeps the first",
+         {Active(kDialog), kIconic, Active(kAbout), kIconic},
+         kDialog},
         {"no report of the active window", {kIconic}, std::nullopt},
         {"no report of the iconify", {Active(kDialog)}, std::nullopt},
     };
