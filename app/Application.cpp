@@ -5,15 +5,14 @@
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 
 #include "app/ApplicationWindow.h"
 #include "app/Form.h"
 #include "app/Guard.h"
 #include "platform/components/PngResource.h"
 #include "platform/services/IMessageBox.h"
-#include "platform/windowing/UserInputFilter.h"
 #include "platform/windowing/X11ActivationFilter.h"
+#include "platform/windowing/X11ActiveWindowWatch.h"
 #include "platform/windowing/X11WindowReport.h"
 
 TApplication* Application = nullptr;
@@ -61,7 +60,6 @@ TApplication::TApplication(const Services& services)
                                                   });
     applicationWindow_ = ownedApplicationWindow_.get();
     activationFilter_ = std::make_unique<X11ActivationFilter>();
-    inputFilter_ = std::make_unique<UserInputFilter>([this] { handOver_.Pressed(); });
     const QIcon icon = LoadApplicationIcon();
     if (!icon.isNull()) {
         // None of the windows has an icon of its own: they all carry this one.
@@ -103,8 +101,13 @@ void TApplication::ContextHelp(QObject* control) {
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> clearVariable) {
-    if (!mainForm_)
+    if (!mainForm_) {
         mainForm_ = form.get();
+        activeWatch_ = std::make_unique<X11ActiveWindowWatch>(
+            *mainForm_,
+            [this](unsigned long window) { activeAtIconify_.ActiveNamed(IdOfNativeWindow(window)); },
+            [this](bool iconic) { activeAtIconify_.MainReported(iconic); });
+    }
     forms_.push_back(std::move(form));
     clearVariables_.push_back(std::move(clearVariable));
 }
@@ -121,6 +124,14 @@ TForm* TApplication::FormById(int id) const {
     if (id < 1 || static_cast<std::size_t>(id) > forms_.size())
         return nullptr;
     return forms_[static_cast<std::size_t>(id - 1)].get();
+}
+
+int TApplication::IdOfNativeWindow(unsigned long window) const {
+    for (std::size_t i = 0; window != 0 && i < forms_.size(); ++i) {
+        if (forms_[i]->internalWinId() == static_cast<WId>(window))
+            return static_cast<int>(i + 1);
+    }
+    return 0;
 }
 
 namespace {
@@ -145,12 +156,6 @@ std::vector<int> FrontToBack(const WindowOrder& order, std::size_t count) {
     return ids;
 }
 
-long long NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 TWindowState OnScreenState(const QWidget& w) {
     if (w.windowState() & Qt::WindowMinimized)
         return TWindowState::wsMinimized;
@@ -167,7 +172,6 @@ void TApplication::FormActivated(TForm* form) {
     const int id = IdOf(forms_, form);
     if (id == 0)
         return;
-    handOver_.Activated(id, order_, NowMs());
     order_.Activated(id);
 }
 
@@ -204,10 +208,15 @@ void TApplication::MainIconified(TForm* main) {
         return;
     iconifyPending_ = true;
     focusBeforeMinimise_ = QApplication::focusWidget();
-    if (auto before = handOver_.OrderBeforeHandOver(IdOf(forms_, main), NowMs())) {
-        // The window manager moved the activation off the main window first.
-        order_ = *before;
-        focusBeforeMinimise_ = main->focusWidget() ? main->focusWidget() : main;
+    if (const auto active = activeAtIconify_.ActiveWhenIconified()) {
+        // The window the window manager named active when it iconified the
+        // main window; one it has activated since (xfwm4 hands the
+        // activation on before its report) is not the user's.
+        TForm* form = FormById(*active);
+        if (form && (!focusBeforeMinimise_ || focusBeforeMinimise_->window() != form)) {
+            order_.Activated(*active);
+            focusBeforeMinimise_ = form->focusWidget() ? form->focusWidget() : form;
+        }
     }
     orderAtIconify_ = order_;
     QTimer::singleShot(0, main, [this, main] {
@@ -307,6 +316,7 @@ void TApplication::ActivateBox() const {
 }
 
 void TApplication::DestroyForms() {
+    activeWatch_.reset();
     for (const auto& form : forms_) form->hide();
     while (!forms_.empty()) {
         forms_.pop_back();

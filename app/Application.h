@@ -12,7 +12,7 @@
 #include "app/ProgramHelp.h"
 #include "core/TimeText.h"
 #include "platform/layout/ComponentRegistry.h"
-#include "platform/windowing/ActivationHandOver.h"
+#include "platform/windowing/ActiveAtIconify.h"
 #include "platform/windowing/WindowOrder.h"
 #include "platform/windowing/WindowParking.h"
 
@@ -127,6 +127,8 @@ public:
 
 private:
     TForm* FormById(int id) const;
+    // The id of the form whose X window this is; 0 for none.
+    int IdOfNativeWindow(unsigned long window) const;
 
     Services services_;
     TimeSettings timeSettings_;
@@ -137,7 +139,7 @@ private:
     QWidget* applicationWindow_ = nullptr;
     std::unique_ptr<class ApplicationWindow> ownedApplicationWindow_;
     std::unique_ptr<class X11ActivationFilter> activationFilter_;
-    std::unique_ptr<class UserInputFilter> inputFilter_;
+    std::unique_ptr<class X11ActiveWindowWatch> activeWatch_;
     ComponentRegistry components_;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::vector<std::function<void()>> clearVariables_;
@@ -148,7 +150,7 @@ private:
     int openBoxes_ = 0;
     bool iconifyPending_ = false;
     WindowOrder orderAtIconify_;
-    ActivationHandOver handOver_;
+    ActiveAtIconify activeAtIconify_;
     std::unique_ptr<ProgramHelp> help_;
 };
 

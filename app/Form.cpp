@@ -11,6 +11,7 @@
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/LayoutNode.h"
 #include "platform/windowing/Centring.h"
+#include "platform/windowing/X11StateWatcher.h"
 #include "platform/windowing/X11WindowReport.h"
 
 namespace {
@@ -49,6 +50,7 @@ void TForm::Create(FormHost& host, const QString& layoutResource) {
 }
 
 void TForm::Show() {
+    EndParkedIconicWatch();
     if (minimisedBySystem_ && windowState_ == TWindowState::wsMinimized) {
         minimisedBySystem_ = false;
         windowState_ = TWindowState::wsNormal;
@@ -115,6 +117,7 @@ void TForm::Hide() {
 }
 
 void TForm::SetWindowState(TWindowState state) {
+    EndParkedIconicWatch();
     minimisedBySystem_ = false;
     if (state == windowState_)
         return;
@@ -129,6 +132,7 @@ void TForm::SetWindowState(TWindowState state) {
 void TForm::HideParked() {
     // An iconified window keeps its iconified flag while hidden: clearing it
     // now would map the window again. Showing it clears it.
+    EndParkedIconicWatch();
     settingState_ = true;
     setVisible(false);
     settingState_ = false;
@@ -140,12 +144,45 @@ void TForm::ShowParked(ShowCommand command) {
             ApplyShowState(TWindowState::wsNormal, false);
             return;
         case ShowCommand::ShowMinNoActivate:
+            WatchParkedIconic();
             ApplyShowState(TWindowState::wsMinimized, false);
             return;
         case ShowCommand::ShowMaximized:
             ApplyShowState(TWindowState::wsMaximized, true);
             return;
     }
+}
+
+void TForm::WatchParkedIconic() {
+    // Without a window manager's report (not on X) there is nothing to watch.
+    if (!ReadX11WindowReport(*this))
+        return;
+    parkedIconic_.Mapped();
+    parkedIconicReports_ =
+        std::make_unique<X11StateWatcher>(*this, [this] { RunGuarded([this] { ParkedIconicReport(); }); });
+}
+
+void TForm::ParkedIconicReport() {
+    if (!parkedIconicReports_)
+        return;
+    switch (parkedIconic_.Observe(CurrentSystemShow(*this))) {
+        case IconWatch::Action::RequestIconify:
+            settingState_ = true;
+            setWindowState((windowState() & ~kSizeStates) | Qt::WindowMinimized);
+            settingState_ = false;
+            return;
+        case IconWatch::Action::None:
+        case IconWatch::Action::Restore:
+            break;
+    }
+    // Seen iconic: from now on the window manager's reports are the user's.
+    if (parkedIconic_.IsConfirmed())
+        EndParkedIconicWatch();
+}
+
+void TForm::EndParkedIconicWatch() {
+    parkedIconic_.Withdrawn();
+    parkedIconicReports_.reset();
 }
 
 bool TForm::event(QEvent* e) {
@@ -162,6 +199,10 @@ void TForm::changeEvent(QEvent* e) {
 
 void TForm::SystemStateChanged() {
     if (!host_ || host_->IsMinimised() || !isVisible())
+        return;
+    // The window shown again minimised is not the user's to restore until the
+    // window manager has shown it iconic.
+    if (parkedIconicReports_)
         return;
     const Qt::WindowStates now = windowState();
     if (host_->BoxOpen()) {

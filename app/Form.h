@@ -3,15 +3,18 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include "app/HandlerBinding.h"
 #include "platform/components/FormWindow.h"
 #include "platform/layout/ComponentReader.h"
+#include "platform/windowing/IconWatch.h"
 #include "platform/windowing/WindowParking.h"
 #include "platform/windowing/WindowState.h"
 
 class FormHost;
 class QObject;
+class X11StateWatcher;
 
 // The form base class every window derives from: its layout and handlers, and
 // the window operations show, close, hide and restore.
@@ -82,10 +85,18 @@ private:
     void ApplyShowState(TWindowState state, bool activate);
     void SystemStateChanged();
     void UndoSystemMinimise();
+    // A parked window shown again minimised, until the window manager has
+    // shown it iconic: KWin maps it normal (it ignores the iconic start),
+    // and is then asked once to iconify it, as a taskbar asks.
+    void WatchParkedIconic();
+    void ParkedIconicReport();
+    void EndParkedIconicWatch();
 
     FormHost* host_ = nullptr;
     HandlerRegistry handlers_;
     TWindowState windowState_ = TWindowState::wsNormal;
     bool minimisedBySystem_ = false;  // wsMinimized came from the window system
     bool settingState_ = false;       // our own state changes are not the system's
+    IconWatch parkedIconic_;
+    std::unique_ptr<X11StateWatcher> parkedIconicReports_;  // while parkedIconic_ watches
 };

@@ -1,5 +1,10 @@
 #include "platform/windowing/FocusMemory.h"
 
+void FocusMemory::Remember(ControlId control, bool windowShown) {
+    if (windowShown)
+        remembered_ = control;
+}
+
 void FocusMemory::Forget(ControlId control) {
     if (remembered_ == control)
         remembered_ = nullptr;

@@ -11,8 +11,11 @@ public:
     using ControlId = const void*;
     using CanFocus = std::function<bool(ControlId)>;
 
-    // A control of the window took the focus.
-    void Remember(ControlId control) { remembered_ = control; }
+    // A control of the window took the focus. While the window is hidden no
+    // control has the user's focus: the toolkit moves the focus on by itself
+    // when a hidden window is activated (as when the active window is hidden
+    // beside it), and that is not remembered.
+    void Remember(ControlId control, bool windowShown);
     // The control is being destroyed.
     void Forget(ControlId control);
     ControlId Remembered() const { return remembered_; }

@@ -17,10 +17,9 @@ FocusMemoryFilter* FocusMemoryFilter::Install(QWidget& window, ActiveControl act
 void FocusMemoryFilter::FocusChanged(QWidget* now) {
     if (!now || now == &window_ || now->window() != &window_)
         return;
-    if (remembered_ && remembered_ != now)
-        memory_.Forget(remembered_.data());
-    remembered_ = now;
-    memory_.Remember(now);
+    memory_.Remember(now, window_.isVisible());
+    if (memory_.Remembered() == now)
+        remembered_ = now;
 }
 
 bool FocusMemoryFilter::eventFilter(QObject* watched, QEvent* event) {

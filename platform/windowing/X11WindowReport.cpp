@@ -96,18 +96,50 @@ std::optional<SystemWindowReport> ReadX11WindowReport(const QWidget& window) {
     return report;
 }
 
-bool IsX11StateChange(const void* xcbEvent, unsigned long window) {
+namespace {
+
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The property notify an xcb event is, or null.
+const xcb_property_notify_event_t* PropertyNotify(const void* xcbEvent) {
     const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return nullptr;
+    return static_cast<const xcb_property_notify_event_t*>(xcbEvent);
+}
+
+}  // namespace
+
+bool IsX11StateChange(const void* xcbEvent, unsigned long window) {
+    const auto* property = PropertyNotify(xcbEvent);
+    xcb_connection_t* c = X11Connection();
+    if (!property || property->window != window || !c)
         return false;
-    const auto* property = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
-    if (property->window != window)
-        return false;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return false;
-    const Atoms& atoms = AtomsFor(x11->connection());
+    const Atoms& atoms = AtomsFor(c);
     return property->atom == atoms.wmState || property->atom == atoms.netWmState;
+}
+
+bool IsX11WmStateChange(const void* xcbEvent, unsigned long window) {
+    const auto* property = PropertyNotify(xcbEvent);
+    xcb_connection_t* c = X11Connection();
+    return property && property->window == window && c && property->atom == AtomsFor(c).wmState;
+}
+
+std::optional<unsigned long> X11ActiveWindowChange(const void* xcbEvent) {
+    const auto* property = PropertyNotify(xcbEvent);
+    xcb_connection_t* c = X11Connection();
+    if (!property || !c || property->atom != AtomsFor(c).activeWindow)
+        return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || property->window != screen->root)
+        return std::nullopt;
+    const auto reply = Property(c, property->window, property->atom, XCB_ATOM_WINDOW, 1);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return 0UL;
+    return static_cast<unsigned long>(*static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())));
 }
 
 bool IsX11ActivationRequest(const void* xcbEvent) {

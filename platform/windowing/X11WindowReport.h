@@ -15,6 +15,14 @@ std::optional<SystemWindowReport> ReadX11WindowReport(const QWidget& window);
 // window manager's WM_STATE or _NET_WM_STATE on the given X window.
 bool IsX11StateChange(const void* xcbEvent, unsigned long window);
 
+// Whether an xcb event is a change of the window manager's WM_STATE on the
+// given X window.
+bool IsX11WmStateChange(const void* xcbEvent, unsigned long window);
+
+// When an xcb event is the window manager's change of _NET_ACTIVE_WINDOW on
+// the root window: the window it names now, read at once (0 for none).
+std::optional<unsigned long> X11ActiveWindowChange(const void* xcbEvent);
+
 // Whether an xcb event is a _NET_ACTIVE_WINDOW request (a client message).
 bool IsX11ActivationRequest(const void* xcbEvent);
 

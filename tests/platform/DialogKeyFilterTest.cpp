@@ -257,6 +257,16 @@ TEST(FocusMemoryFilter, FirstShowingFocusesActiveControlThenTheLastFocusedOne) {
              Activate(other);
          },
          [&] { Activate(*d.window); }},
+        // Qt activates a hidden window when the active window beside it is
+        // hidden, and moves its focus on from the hidden control.
+        {"activated_while_hidden",
+         [&] {
+             Activate(other);
+             d.window->hide();
+             QApplication::setActiveWindow(d.window.get());
+             QApplication::setActiveWindow(&other);
+         },
+         [&] { Activate(*d.window); }},
         // A message box disables the window, which drops its focus, and takes the activation.
         {"disabled_behind_a_box",
          [&] {

@@ -32,7 +32,7 @@ TEST(FocusMemory, ChoosesWhereTheFocusGoesOnActivation) {
         SCOPED_TRACE(row.name);
         FocusMemory memory;
         if (row.remembered)
-            memory.Remember(row.remembered);
+            memory.Remember(row.remembered, true);
         const auto canFocus = [&row](FocusMemory::ControlId id) { return row.usable.count(id) > 0; };
         EXPECT_EQ(memory.OnActivate(row.activeControl, canFocus), row.expected);
     }
@@ -41,8 +41,8 @@ TEST(FocusMemory, ChoosesWhereTheFocusGoesOnActivation) {
 TEST(FocusMemory, LaterFocusReplacesEarlierAndForgetOnlyDropsThatControl) {
     const int ids[2] = {1, 2};
     FocusMemory memory;
-    memory.Remember(&ids[0]);
-    memory.Remember(&ids[1]);
+    memory.Remember(&ids[0], true);
+    memory.Remember(&ids[1], true);
     EXPECT_EQ(memory.Remembered(), &ids[1]);
     memory.Forget(&ids[0]);
     EXPECT_EQ(memory.Remembered(), &ids[1]);
@@ -50,6 +50,28 @@ TEST(FocusMemory, LaterFocusReplacesEarlierAndForgetOnlyDropsThatControl) {
     EXPECT_EQ(memory.Remembered(), nullptr);
     const auto all = [](FocusMemory::ControlId) { return true; };
     EXPECT_EQ(memory.OnActivate(&ids[0], all), &ids[0]);
+}
+
+TEST(FocusMemory, FocusMovedWhileTheWindowIsHiddenIsNotRemembered) {
+    // The toolkit activates a hidden window when the active window beside it
+    // is hidden, and moves the focus one control on: OK to Cancel.
+    const int ids[2] = {1, 2};
+    const void* okId = &ids[0];
+    const void* cancelId = &ids[1];
+    const auto all = [](FocusMemory::ControlId) { return true; };
+    FocusMemory memory;
+    memory.Remember(okId, true);
+    memory.Remember(cancelId, false);
+    EXPECT_EQ(memory.Remembered(), okId);
+    EXPECT_EQ(memory.OnActivate(okId, all), okId);
+    // Shown again, a control the user focuses is remembered as before.
+    memory.Remember(cancelId, true);
+    EXPECT_EQ(memory.OnActivate(okId, all), cancelId);
+    // Before any control has had the focus, hidden focus changes leave the
+    // choice to the active control.
+    FocusMemory fresh;
+    fresh.Remember(cancelId, false);
+    EXPECT_EQ(fresh.OnActivate(okId, all), okId);
 }
 
 }  // namespace
