@@ -175,14 +175,23 @@ def build(src, scratch, env):
     jobs = min(len(os.sched_getaffinity(0)), 8)
     log = os.path.join(scratch, "build.log")
     left = os.path.join(scratch, "left-in-tmp.txt")
+    scratch = os.path.realpath(scratch)
     script = ("cd %s && DEB_BUILD_OPTIONS='nocheck parallel=%d' dpkg-buildpackage -us -uc -b >%s 2>&1 || exit 10; "
               "DEB_BUILD_OPTIONS='parallel=%d' dh_auto_test >>%s 2>&1 || exit 11; "
-              "find %%s -mindepth 1 >%s" % (shlex.quote(src), jobs, shlex.quote(log), jobs, shlex.quote(log),
-                                            shlex.quote(left)))
+              "find %%s -mindepth 1 -path %s -prune -o -print >%s" %
+              (shlex.quote(src), jobs, shlex.quote(log), jobs, shlex.quote(log), shlex.quote(scratch),
+               shlex.quote(left)))
     if private_tmp_works():
         watched = "/tmp /var/tmp"
-        command = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                   "mount -t tmpfs tmpfs /tmp && mount -t tmpfs tmpfs /var/tmp && " + script % watched]
+        mounts = "mount -t tmpfs tmpfs /tmp && mount -t tmpfs tmpfs /var/tmp && "
+        if scratch.startswith(("/tmp/", "/var/tmp/")):
+            # The source tree itself is in a temporary folder: it is held on a
+            # private mount while the empty ones cover /tmp and /var/tmp, then
+            # put back at its own path.
+            q = shlex.quote(scratch)
+            mounts = ("mount -t tmpfs tmpfs /mnt && mkdir /mnt/scratch && mount --bind %s /mnt/scratch && %s"
+                      "mkdir -p %s && mount --bind /mnt/scratch %s && " % (q, mounts, q, q))
+        command = ["unshare", "--mount", "--propagation", "private", "sh", "-c", mounts + script % watched]
         print("building with a private, empty /tmp and /var/tmp")
     else:
         tmp = os.path.join(scratch, "tmp")
@@ -200,7 +209,8 @@ def build(src, scratch, env):
         fail("dh_auto_test failed on the built tree:\n" + output[-3000:])
     check(result.returncode == 0, "the build script failed (%d):\n%s" % (result.returncode, output[-3000:]))
     with open(left, encoding="utf-8") as f:
-        leftovers = f.read().split()
+        # The folders that lead to the source tree, when it is under /tmp, are the test's own.
+        leftovers = [path for path in f.read().split() if not scratch.startswith(path + "/")]
     return output, leftovers, watched
 
 
