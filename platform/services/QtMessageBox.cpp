@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <memory>
 
+#include "platform/components/CaptionBar.h"
+
 namespace {
 constexpr int kIdOk = 1;
 
@@ -84,6 +86,8 @@ int QtMessageBox::MessageBox(QWidget* owner, const QString& text, const QString&
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(systemModal ? Qt::ApplicationModal : Qt::WindowModal);
+    // Where the toolkit leaves the title bar to the program, the box draws its own.
+    CaptionBar::Attach(box);
     // A box whose owner is not on screen (the program's hidden application
     // window) is transient for the program's whole window group, so that the
     // window manager keeps it above every window of the program. Transient
