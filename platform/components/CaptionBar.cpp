@@ -1,5 +1,6 @@
 #include "platform/components/CaptionBar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -133,7 +134,18 @@ void CaptionBar::mousePressEvent(QMouseEvent* e) {
         update();
         return;
     }
-    // The compositor moves the window while the button is held.
+    dragFrom_ = e->position().toPoint();
+}
+
+void CaptionBar::mouseMoveEvent(QMouseEvent* e) {
+    if (!dragFrom_ || !(e->buttons() & Qt::LeftButton))
+        return;
+    if ((e->position().toPoint() - *dragFrom_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    dragFrom_.reset();
+    // The compositor moves the window while the button is held. Asked at
+    // the press, a quick click's release could reach it first, and the move
+    // would go on with the button up.
     if (QWindow* handle = window_.windowHandle())
         handle->startSystemMove();
 }
@@ -143,6 +155,7 @@ void CaptionBar::mouseReleaseEvent(QMouseEvent* e) {
         return;
     const Box pressed = pressed_;
     pressed_ = Box::None;
+    dragFrom_.reset();
     update();
     if (pressed != Box::None && pressed == BoxAt(e->position().toPoint()))
         Press(pressed);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
+#include <optional>
 
 // The title bar the program draws itself where the display server leaves the
 // window frame to the client (Qt's Wayland plugin): the window's caption, a
@@ -30,6 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
@@ -44,4 +47,7 @@ private:
     QWidget& window_;
     Box pressed_ = Box::None;
     bool minimiseBox_ = false;
+    // Where a press on the caption was, until the pointer moves far enough
+    // from it to move the window.
+    std::optional<QPoint> dragFrom_;
 };

@@ -112,6 +112,30 @@ int QtMessageBox::MessageBox(QWidget* owner, const QString& text, const QString&
         if (before && before->isVisible())
             before->raise();
     });
-    box.exec();
+    if (!CaptionBar::Wanted()) {
+        box.exec();
+        return kIdOk;
+    }
+    // On Wayland the compositor gives the keyboard to any window clicked and
+    // the program cannot take it back (weston has no activation protocol).
+    // The box is a child of the window active before it, which the
+    // compositor activates in the child's stead and focuses again when the
+    // child goes; and the box is mapped anew, which gives it the keyboard,
+    // when another window of the program takes the keyboard.
+    if (before && before->isVisible() && before->windowHandle()) {
+        box.winId();
+        box.windowHandle()->setTransientParent(before->windowHandle());
+    }
+    bool mapAgain = false;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box, [&box, &mapAgain](QWindow* now) {
+        if (now == nullptr || !box.isVisible() || now == box.windowHandle())
+            return;
+        mapAgain = true;
+        box.hide();
+    });
+    do {
+        mapAgain = false;
+        box.exec();
+    } while (mapAgain);
     return kIdOk;
 }
