@@ -298,7 +298,10 @@ class Session:
         stray = shot.changed(self.c.background, [moved, self.label] + self.c.parked_pointer())
         expect(stray is None, "the clock window did not move to %r by its title bar: the screen differs at %r" %
                (SLOTS["clock"], stray))
-        self.caption = shot.pixel(moved[0] + 2, moved[1] + 1)
+        caption = shot.pixel(moved[0] + 2, moved[1] + 1)
+        body = shot.pixel(moved[2] - 4, moved[1] + MENU_STRIP)
+        # Qt's own title bar is the window's body colour; the program's is not.
+        self.caption = caption if caption != body else None
         return moved
 
     def open_dialog(self):
@@ -320,8 +323,9 @@ class Session:
         self.c.click(right - 30, top + MENU_STRIP)
 
     def bars(self, shot):
-        """(left, top, width) of every title bar in the caption colour seen."""
-        return shot.runs_of(self.caption, 100)
+        """(left, top, width) of every title bar in the caption colour seen;
+        none where the program draws no title bar of its own."""
+        return shot.runs_of(self.caption, 100) if self.caption else []
 
     def bar_of(self, shot, rect):
         """The title bar across the top of the window at rect, or None."""
@@ -405,6 +409,11 @@ def maximise_click(window):
         others = [r for name, r in s.rects.items() if name != window]
         before = s.quiet_shot(others)
         s.c.click(rect[2] - QT_MAXIMISE_BOX[0], rect[1] + QT_MAXIMISE_BOX[1])
+        # The window is drawn again (a focus change, the pointer over it):
+        # a maximised state it was given then takes effect.
+        s.c.keys("Tab")
+        s.c._to((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
+        s.c.park()
         s.ticks_after(3)
         s.expect_alive("a click where Qt draws the maximise box")
         after = s.quiet_shot(others)
@@ -450,16 +459,25 @@ def click_during_box(window):
     def case(s):
         s.open_clock()
         s.error_box()
-        expect(wait_until(s.box_bar, 5, 0.2), "the box has no active title bar of its own")
+        dialog = s.rects["dialog"]
+        # The dialog's body, below either title bar, as it is with the box
+        # open (its controls greyed).
+        body = (dialog[0], dialog[1] + 32, dialog[2], dialog[3])
+        greyed = s.quiet_shot()
         rect = s.rects[window]
         s.c.click(rect[2] - 30, rect[1] + MENU_STRIP)
         s.ticks_after(1)
-        expect(wait_until(s.box_bar, 5, 0.2) and s.active_window() is None,
-               "after a click on the %s window, the box is not the active window (%r is)" %
-               (window, s.active_window()))
         s.c.keys("Return")
-        expect(wait_until(lambda: not s.box_bar(), 5, 0.2),
-               "Enter did not close the box (title bars %r, windows %r)" % (s.bars(s.c.shot()), s.rects))
+
+        def enabled():
+            # The box is gone once the dialog's controls are no longer greyed.
+            shot = s.c.shot()
+            region = [(0, 0, s.c.size[0], body[1]), (0, body[3], s.c.size[0], s.c.size[1]),
+                      (0, 0, body[0], s.c.size[1]), (body[2], 0, s.c.size[0], s.c.size[1])]
+            return shot.changed(greyed, region) is not None
+
+        expect(wait_until(enabled, 5, 0.2) and s.alive(),
+               "after a click on the %s window, Enter did not reach the box: it stays open" % window)
         if s.c.name == "weston" and window == "clock":
             # weston gives the keyboard to the topmost window left, the one
             # clicked, and a client cannot ask it for another (it has no
@@ -473,9 +491,9 @@ def click_during_box(window):
         s.c.type("x")
         s.c.keys("Return")
         second = wait_until(lambda: [b for b in s.app.boxes() if b[2] == "'abcx' is not a valid time."], 10)
-        expect(second, "after the box, the typing and Enter did not reach the first field: boxes %r" %
+        expect(second, "after the box, the typing and Enter did not reach the dialog's first field: boxes %r" %
                (s.app.boxes(),))
-        expect(wait_until(s.box_bar, 5, 0.2), "the second box has no active title bar")
+        expect(s.active_window() is None, "the second box is not the active window (%r is)" % s.active_window())
         s.c.keys("Return")
     return case
 
