@@ -127,12 +127,20 @@ int QtMessageBox::MessageBox(QWidget* owner, const QString& text, const QString&
         box.windowHandle()->setTransientParent(before->windowHandle());
     }
     bool mapAgain = false;
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box, [&box, &mapAgain](QWindow* now) {
-        if (now == nullptr || !box.isVisible() || now == box.windowHandle())
-            return;
-        mapAgain = true;
-        box.hide();
-    });
+    // Only a keyboard the box had is taken back, once: a compositor that
+    // does not focus the box mapped anew is not asked again and again.
+    QPointer<QWindow> lastFocus = QGuiApplication::focusWindow();
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box,
+                     [&box, &mapAgain, &lastFocus](QWindow* now) {
+                         if (now == nullptr)
+                             return;
+                         const bool fromBox = lastFocus == box.windowHandle();
+                         lastFocus = now;
+                         if (!fromBox || !box.isVisible() || now == box.windowHandle())
+                             return;
+                         mapAgain = true;
+                         box.hide();
+                     });
     do {
         mapAgain = false;
         box.exec();
