@@ -493,7 +493,8 @@ def click_during_box(window):
         second = wait_until(lambda: [b for b in s.app.boxes() if b[2] == "'abcx' is not a valid time."], 10)
         expect(second, "after the box, the typing and Enter did not reach the dialog's first field: boxes %r" %
                (s.app.boxes(),))
-        expect(s.active_window() is None, "the second box is not the active window (%r is)" % s.active_window())
+        expect(wait_until(lambda: s.active_window() is None and s.box_bar(), 5, 0.2),
+               "the second box is not the active window (%r is)" % s.active_window())
         s.c.keys("Return")
     return case
 
