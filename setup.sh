@@ -27,6 +27,8 @@ TEST_PACKAGES=(
   at-spi2-core
   dbus-x11
   weston
+  qt6-wayland
+  python3-numpy
   xclip
   pipewire
   pipewire-pulse

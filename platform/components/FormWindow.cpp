@@ -7,6 +7,7 @@
 #include "platform/Colors.h"
 #include "platform/DisplayScaling.h"
 #include "platform/Fonts.h"
+#include "platform/components/CaptionBar.h"
 #include "platform/components/TMainMenu.h"
 #include "platform/layout/LayoutLoader.h"
 
@@ -31,6 +32,7 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(client_);
     setProperty("HelpContext", QVariant::fromValue<quint32>(0));
     setAutoFillBackground(true);
+    caption_ = CaptionBar::Attach(*this);
     ApplyFrame("bsSingle", {"biSystemMenu", "biMinimize", "biMaximize"});
 }
 
@@ -49,6 +51,11 @@ void FormWindow::ApplyFrame(const QString& borderStyle, const QStringList& borde
         flags |= Qt::WindowMinimizeButtonHint;
     if (borderIcons.contains("biHelp") && borderStyle == "bsDialog")
         flags |= Qt::WindowContextHelpButtonHint;
+    if (caption_) {
+        // The program's own title bar shows the boxes; the toolkit draws no frame.
+        caption_->SetMinimiseBox((flags & Qt::WindowMinimizeButtonHint) != 0);
+        flags = Qt::Window | Qt::FramelessWindowHint;
+    }
     setWindowFlags(flags);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/layout/ComponentRegistry.h"
 #include "platform/layout/ReadError.h"
 
+class CaptionBar;
 class QMenuBar;
 
 enum class TPosition { poDesigned, poScreenCenter };
@@ -67,6 +68,8 @@ private:
     double scale_ = 1.0;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    // The program's own title bar, where the toolkit leaves it to the program.
+    CaptionBar* caption_ = nullptr;
     QWidget* activeControl_ = nullptr;
     TPosition position_ = TPosition::poDesigned;
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;

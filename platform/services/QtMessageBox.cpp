@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <memory>
 
+#include "platform/components/CaptionBar.h"
+
 namespace {
 constexpr int kIdOk = 1;
 
@@ -84,6 +86,8 @@ int QtMessageBox::MessageBox(QWidget* owner, const QString& text, const QString&
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(systemModal ? Qt::ApplicationModal : Qt::WindowModal);
+    // Where the toolkit leaves the title bar to the program, the box draws its own.
+    CaptionBar::Attach(box);
     // A box whose owner is not on screen (the program's hidden application
     // window) is transient for the program's whole window group, so that the
     // window manager keeps it above every window of the program. Transient
@@ -108,6 +112,38 @@ int QtMessageBox::MessageBox(QWidget* owner, const QString& text, const QString&
         if (before && before->isVisible())
             before->raise();
     });
-    box.exec();
+    if (!CaptionBar::Wanted()) {
+        box.exec();
+        return kIdOk;
+    }
+    // On Wayland the compositor gives the keyboard to any window clicked and
+    // the program cannot take it back (weston has no activation protocol).
+    // The box is a child of the window active before it, which the
+    // compositor activates in the child's stead and focuses again when the
+    // child goes; and the box is mapped anew, which gives it the keyboard,
+    // when another window of the program takes the keyboard.
+    if (before && before->isVisible() && before->windowHandle()) {
+        box.winId();
+        box.windowHandle()->setTransientParent(before->windowHandle());
+    }
+    bool mapAgain = false;
+    // Only a keyboard the box had is taken back, once: a compositor that
+    // does not focus the box mapped anew is not asked again and again.
+    QPointer<QWindow> lastFocus = QGuiApplication::focusWindow();
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box,
+                     [&box, &mapAgain, &lastFocus](QWindow* now) {
+                         if (now == nullptr)
+                             return;
+                         const bool fromBox = lastFocus == box.windowHandle();
+                         lastFocus = now;
+                         if (!fromBox || !box.isVisible() || now == box.windowHandle())
+                             return;
+                         mapAgain = true;
+                         box.hide();
+                     });
+    do {
+        mapAgain = false;
+        box.exec();
+    } while (mapAgain);
     return kIdOk;
 }
