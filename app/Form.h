@@ -81,6 +81,7 @@ protected:
 private:
     void ApplyShowState(TWindowState state, bool activate);
     void SystemStateChanged();
+    void LeaveFullScreen();
     void UndoSystemMinimise();
 
     FormHost* host_ = nullptr;

@@ -579,6 +579,12 @@ class Desktop:
         self.last_app = App(proc, stderr_path, stdout_path)
         return self.last_app
 
+    def stop_program(self):
+        """Stops the program started last, if it still runs (after a failed
+        check, so that the next case starts on a clean desktop)."""
+        if self.last_app is not None:
+            _stop(self.last_app.proc)
+
     def set_faketime(self, stamp):
         """Rewrites the timestamp file: the faked clock steps at once."""
         tmp = self.faketime_file + ".new"
