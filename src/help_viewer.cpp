@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Wekkary Help"));
     // To the desktop its windows are the program's: the program's class,
     // desktop entry and icon, so that a shell groups them with the program.
-    const X11WindowClass windowClass(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit(),
-                                     kProgramClass);
+    const X11WindowClass windowClass(
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit(), kProgramClass);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileId));
     QApplication::setWindowIcon(LoadApplicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);

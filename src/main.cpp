@@ -9,8 +9,8 @@
 
 #include "app/Application.h"
 #include "app/DisplayCheck.h"
-#include "app/ProgramIdentity.h"
 #include "app/Guard.h"
+#include "app/ProgramIdentity.h"
 #include "app/StartSequence.h"
 #include "app/TerminationSignals.h"
 #include "app/ToolkitDefaults.h"
