@@ -12,6 +12,7 @@
 #include "app/Guard.h"
 #include "platform/services/IMessageBox.h"
 #include "platform/windowing/UserInputFilter.h"
+#include "platform/windowing/X11Activation.h"
 #include "platform/windowing/X11ActivationFilter.h"
 #include "platform/windowing/X11WindowReport.h"
 
@@ -298,8 +299,11 @@ void TApplication::ActivateBox() const {
     QWidget* box = QApplication::activeModalWidget();
     if (!box)
         return;
+    if (box->isActiveWindow())
+        return;
     box->raise();
-    box->activateWindow();
+    if (!RequestX11Activation(*box, QApplication::activeWindow()))
+        box->activateWindow();
 }
 
 void TApplication::DestroyForms() {

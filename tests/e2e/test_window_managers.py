@@ -152,7 +152,7 @@ class Case:
         for name, show in (("About", self.open_about), (DIALOG, self.open_dialog)):
             wid = d.wait_window(name) if d.find_windows(name) else show()
             d.minimise(wid)
-            if self.wm == "mutter":
+            if self.wm.startswith("mutter"):
                 # mutter keeps to the hints (no minimise box on either): it
                 # refuses the request, so the window never becomes an icon.
                 self.check(stays(lambda: not self.iconic(wid) and d.is_viewable(wid), 1.0),
@@ -294,7 +294,7 @@ class Case:
             before = d.geometry(wid)["client"]
             commands = [("full-screen (wmctrl)", ["wmctrl", "-i", "-r", str(wid), "-b", "add,fullscreen"]),
                         ("maximise (wmctrl)", ["wmctrl", "-i", "-r", str(wid), "-b", "add,maximized_vert,maximized_horz"])]
-            commands += [("the key %s" % key, ["xdotool", "key", key]) for key in SIZE_KEYS.get(self.wm, [])]
+            commands += [("the key %s" % key, ["xdotool", "key", key]) for key in SIZE_KEYS.get(self.wm.split("-")[0], [])]
             for how, command in commands:
                 d.activate(wid)
                 d.run_tool(command, check_rc=False)
