@@ -1,23 +1,27 @@
 """The window operations under each of the window managers users have, one
-table run through the same cases (Xvfb, X11 mode, each window manager with a
-private session bus):
+table run through the same rows (Xvfb, X11 mode, each window manager with a
+private session bus; mutter and kwin_wayland as Wayland compositors with the
+program on their Xwayland). Each row starts the program afresh; a failing row
+is reported and the next one runs:
 
-  - minimise: the clock window minimised turns the program into its one icon
-    window "Wekkary", which stays; restoring the icon brings back exactly the
-    windows that were shown, with the window that had the focus active, and
-    F1 asks for that window's help;
-  - activation on hide: closing the About box activates the window that was
-    active before it (the clock window, or the dialog activated after the
-    clock window);
-  - the error box: a bad entry in the dialog shows the box active; a click on
-    the clock window meanwhile does not leave the keyboard split between two
-    windows: after the box the dialog is active and F1 asks for its help;
-  - the About box and the dialog minimised by the window manager come back
-    normal and active when asked for (Help > About, File > Set Alarms);
-    mutter refuses to minimise them at all (their hints offer no minimise),
-    which the test checks instead;
-  - rolling the clock window up (shading; wmctrl, and under openbox a wheel
-    turn over the title bar) is not minimising: the program stays shown.
+  - window operations: the clock window minimised turns the program into
+    its one icon window "Wekkary", which stays; restoring the icon brings
+    back exactly the windows that were shown, with the window that had the
+    focus active, and F1 asks for that window's help; closing the About box
+    activates the window that was active before it; the About box and the
+    dialog minimised by the window manager come back normal and active when
+    asked for (mutter refuses to minimise them at all, as their hints offer
+    no minimise, which the test checks instead); rolling the clock window up
+    (shading) is not minimising;
+  - the error box keeps the keyboard: a click on the clock window, then on
+    the dialog, while the box is open leaves the box active, and Enter,
+    typed without activating anything, closes it; the dialog is active after;
+  - a fixed size stays fixed: minimise offered on the clock window only,
+    maximise nowhere; full-screen and maximise asked for as a pager does, and
+    the window manager's own keys, leave every window at its size and place;
+  - the window class: every window of the program is "wekkary", "Wekkary";
+  - the help window is the program's: its icon is the program's icon and its
+    class "Wekkary".
 
 How each window manager is driven, and what it cannot do:
   - openbox draws a minimise button on every window; the test sends the same
@@ -28,6 +32,11 @@ How each window manager is driven, and what it cannot do:
   - KWin draws minimise only on the dialogs; xfwm4 draws it on every window.
   - None of them shows icons on the desktop: the icon is restored the way a
     taskbar does it, by _NET_ACTIVE_WINDOW (wmctrl -a).
+  - mutter-wayland and kwin-wayland run nested, with their X11 backends, in
+    the Xvfb, and the keys and clicks go to the Xvfb: their headless backends
+    (mutter --headless, kwin_wayland --virtual) take no such input (XTEST on
+    mutter's Xwayland reaches no window; on KWin's it goes to the program
+    straight past KWin, which then never sees a click or its own Alt+F4).
 WEKKARY_WMS (comma-separated) runs a part of the table.
 """
 
