@@ -36,7 +36,8 @@ xcb_timestamp_t ServerTimeNow() {
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c.get(), XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    xcb_change_property(c.get(), XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_change_property(c.get(), XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
     xcb_flush(c.get());
     while (Reply<xcb_generic_event_t> event{xcb_wait_for_event(c.get())}) {
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
@@ -70,9 +71,11 @@ bool RequestX11Activation(QWidget& window, const QWidget* active) {
     message.type = atom;
     message.data.data32[0] = kFromApplication;
     message.data.data32[1] = ServerTimeNow();
-    message.data.data32[2] =
-        active && active->testAttribute(Qt::WA_WState_Created) ? static_cast<xcb_window_t>(active->winId()) : 0;
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    message.data.data32[2] = active && active->testAttribute(Qt::WA_WState_Created)
+                                 ? static_cast<xcb_window_t>(active->winId())
+                                 : 0;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
     return true;

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-X11WindowClass::X11WindowClass(QByteArray instance, QByteArray windowClass)
+X11WindowClass::X11WindowClass(const QByteArray& instance, const QByteArray& windowClass)
     : value_(instance + '\0' + windowClass + '\0') {
     QCoreApplication::instance()->installEventFilter(this);
 }

@@ -10,7 +10,7 @@
 // class alone. Installed on the application; does nothing off X.
 class X11WindowClass : public QObject {
 public:
-    X11WindowClass(QByteArray instance, QByteArray windowClass);
+    X11WindowClass(const QByteArray& instance, const QByteArray& windowClass);
     ~X11WindowClass() override;
     X11WindowClass(const X11WindowClass&) = delete;
     X11WindowClass& operator=(const X11WindowClass&) = delete;
