@@ -379,19 +379,20 @@ class Desktop:
         (display and authority file from its command line); the input tools
         stay on the Xvfb the compositor runs in."""
         def xwayland():
+            """(pid, argv) of the compositor's Xwayland once it runs (its
+            command line, read between fork and exec, can be empty)."""
             for pid in _children(self.wm_proc.pid):
-                if _command(pid) == "Xwayland":
-                    return pid
+                argv = [a.decode() for a in (_command_line(pid) or b"").split(b"\0") if a]
+                if _command(pid) == "Xwayland" and any(a.startswith(":") for a in argv[1:]):
+                    return pid, argv
             return None
 
-        pid = wait_until(xwayland, 20)
-        if not pid:
+        found = wait_until(xwayland, 20)
+        if not found:
             raise RuntimeError("%s started no Xwayland" % self.wm)
-        argv = [a.decode() for a in (_command_line(pid) or b"").split(b"\0") if a]
+        pid, argv = found
         self.started_for_us.append((pid, _command_line(pid)))
-        display = next((a for a in argv[1:] if a.startswith(":")), None)
-        if display is None:
-            raise RuntimeError("Xwayland's command line names no display: %s" % argv)
+        display = next(a for a in argv[1:] if a.startswith(":"))
         self.input_env = dict(self.env)
         self.env["DISPLAY"] = display
         if "-auth" in argv:
