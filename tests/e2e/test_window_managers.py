@@ -42,6 +42,7 @@ WEKKARY_WMS (comma-separated) runs a part of the table.
 
 import os
 import re
+import shutil
 import sys
 import time
 
@@ -381,8 +382,19 @@ ROWS = [
 ]
 
 
+# The programs each entry needs beyond the X tools, with their packages.
+NEEDS = {"openbox": [("openbox", "openbox")], "mutter": [("mutter", "mutter")],
+         "kwin": [("kwin_x11", "kwin-x11")], "xfwm4": [("xfwm4", "xfwm4")],
+         "mutter-wayland": [("mutter", "mutter"), ("Xwayland", "xwayland")],
+         "kwin-wayland": [("kwin_wayland", "kwin-wayland"), ("Xwayland", "xwayland")]}
+
+
 def skip_reason(wm):
     """Why the entry cannot run here, or None."""
+    missing = ["%s (package %s)" % (program, package) for program, package in NEEDS.get(wm, [])
+               if not shutil.which(program)]
+    if missing:
+        return "not installed: %s; ./setup.sh installs it" % ", ".join(missing)
     return None
 
 
