@@ -128,7 +128,9 @@ class Case:
     def minimise_and_restore(self, focused, focused_name, help_title):
         """With the clock window, the dialog and the About box shown and
         focused active, the clock window is minimised and the icon restored."""
-        shown = self.names()
+        # (Read empty for a moment now and then on a loaded machine: twice in
+        # about fifteen runs, under mutter and KWin.)
+        shown = wait_until(self.names, 5)
         self.d.activate(focused)
         self.wait_active(focused_name, "before minimising")
         self.d.minimise(self.clock)
