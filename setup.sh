@@ -37,6 +37,8 @@ TEST_PACKAGES=(
   util-linux
   mutter
   kwin-x11
+  kwin-wayland
+  xwayland
   kwin-style-breeze
   xfwm4
   dbus

@@ -2,15 +2,15 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QPixmap>
 #include <QTimer>
 #include <algorithm>
 
+#include "app/ApplicationIcon.h"
 #include "app/ApplicationWindow.h"
 #include "app/Form.h"
 #include "app/Guard.h"
-#include "platform/components/PngResource.h"
 #include "platform/services/IMessageBox.h"
+#include "platform/windowing/X11Activation.h"
 #include "platform/windowing/X11ActivationFilter.h"
 #include "platform/windowing/X11ActiveWindowWatch.h"
 #include "platform/windowing/X11WindowReport.h"
@@ -32,17 +32,6 @@ public:
 private:
     int& count_;
 };
-
-// Read with the built-in PNG reader: QIcon::addFile would ask every
-// image-format plugin first, loading them all.
-QIcon LoadApplicationIcon() {
-    QIcon icon;
-    for (const char* path : {":/icon/mainicon-32.png", ":/icon/mainicon-16.png"}) {
-        if (const QImage image = LoadPngResource(QString::fromLatin1(path)); !image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
-}
 
 }  // namespace
 
@@ -167,6 +156,14 @@ TWindowState OnScreenState(const QWidget& w) {
 }  // namespace
 
 void TApplication::FormActivated(TForm* form) {
+    if (BoxOpen()) {
+        // Only the message box takes input while it is open. A window manager
+        // that activates another window of the program on a click anyway
+        // (mutter keeps a modal box above and active only over the one window
+        // it is transient for) has the activation handed back to the box.
+        QTimer::singleShot(0, applicationWindow_, [this] { RunGuarded([this] { ActivateBox(); }); });
+        return;
+    }
     if (iconifyPending_)
         return;  // the window manager's choice after the iconify, not the user's
     const int id = IdOf(forms_, form);
@@ -311,8 +308,11 @@ void TApplication::ActivateBox() const {
     QWidget* box = QApplication::activeModalWidget();
     if (!box)
         return;
+    if (box->isActiveWindow())
+        return;
     box->raise();
-    box->activateWindow();
+    if (!RequestX11Activation(*box, QApplication::activeWindow()))
+        box->activateWindow();
 }
 
 void TApplication::DestroyForms() {

@@ -205,6 +205,13 @@ void TForm::SystemStateChanged() {
     if (parkedIconicReports_)
         return;
     const Qt::WindowStates now = windowState();
+    if (now & Qt::WindowFullScreen) {
+        // The window's size is fixed: a window manager that makes it
+        // full-screen anyway (a command or a key of its own) is answered by
+        // taking the state back, which returns the window to its size and place.
+        QTimer::singleShot(0, this, [this] { RunGuarded([this] { LeaveFullScreen(); }); });
+        return;
+    }
     if (host_->BoxOpen()) {
         // Only the message box takes input: the window manager's minimise is undone.
         if (now & Qt::WindowMinimized)
@@ -228,6 +235,14 @@ void TForm::SystemStateChanged() {
     }
     minimisedBySystem_ = false;
     windowState_ = (now & Qt::WindowMaximized) ? TWindowState::wsMaximized : TWindowState::wsNormal;
+}
+
+void TForm::LeaveFullScreen() {
+    if (!(windowState() & Qt::WindowFullScreen))
+        return;
+    settingState_ = true;
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    settingState_ = false;
 }
 
 void TForm::UndoSystemMinimise() {

@@ -84,6 +84,7 @@ protected:
 private:
     void ApplyShowState(TWindowState state, bool activate);
     void SystemStateChanged();
+    void LeaveFullScreen();
     void UndoSystemMinimise();
     // A parked window shown again minimised, until the window manager has
     // shown it iconic: KWin maps it normal (it ignores the iconic start),

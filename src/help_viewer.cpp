@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 
+#include "app/ApplicationIcon.h"
+#include "app/ProgramIdentity.h"
 #include "app/ToolkitDefaults.h"
 #include "app/ToolkitStart.h"
 #include "platform/DisplayScaling.h"
@@ -21,6 +24,7 @@
 #include "platform/helpengine/QtHelpEngine.h"
 #include "platform/services/EchoingMessageBox.h"
 #include "platform/services/QtMessageBox.h"
+#include "platform/windowing/X11WindowClass.h"
 
 namespace {
 
@@ -59,6 +63,12 @@ int main(int argc, char** argv) {
     toolkit.Started();
     // The name a screen reader gives this application.
     QApplication::setApplicationName(QStringLiteral("Wekkary Help"));
+    // To the desktop its windows are the program's: the program's class,
+    // desktop entry and icon, so that a shell groups them with the program.
+    const X11WindowClass windowClass(
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit(), kProgramClass);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileId));
+    QApplication::setWindowIcon(LoadApplicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ToolkitStyle);
     UseSystemFontForTheApplication();

@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "app/DisplayCheck.h"
 #include "app/Guard.h"
+#include "app/ProgramIdentity.h"
 #include "app/StartSequence.h"
 #include "app/TerminationSignals.h"
 #include "app/ToolkitDefaults.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     QApplication qt(toolkit.Argc(), toolkit.Argv());
     toolkit.Started();
     display.held.reset();
+    NameTheProgram();
     // What the program's own components are, for a screen reader.
     InstallAccessibleFactory();
     // Before the first window: no image-format plugin is loaded for an arrow

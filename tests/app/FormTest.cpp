@@ -225,6 +225,25 @@ TEST(FormTest, RestoringAWindowActsOnlyWhenItsRecordedStateIsNotNormal) {
     EXPECT_TRUE(w.first->isVisible());
 }
 
+TEST(FormTest, AFullScreenStateTheSystemAppliesIsTakenBack) {
+    Windows w;
+    w.main->Show();
+    w.first->Show();
+    Settle();
+    for (TForm* form : {static_cast<TForm*>(w.main), static_cast<TForm*>(w.first)}) {
+        const QRect normal = form->geometry();
+        // A window manager's full-screen command, as the toolkit reports it.
+        form->setWindowState(Qt::WindowFullScreen);
+        EXPECT_TRUE(WaitFor([&] { return !(form->windowState() & Qt::WindowFullScreen); }))
+            << form->objectName().toStdString() << " stayed full-screen";
+        Settle();
+        EXPECT_EQ(form->geometry(), normal) << form->objectName().toStdString();
+        EXPECT_EQ(form->WindowState(), TWindowState::wsNormal) << form->objectName().toStdString();
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_FALSE(w.app->IsMinimised());
+}
+
 TEST(FormTest, ShowingAWindowTheSystemMinimisedRestoresIt) {
     struct Row {
         const char* why;

@@ -61,7 +61,21 @@ WINDOW_MANAGERS = {
     "mutter": {"command": ["mutter", "--x11", "--replace", "--sm-disable"], "bus": True},
     "kwin": {"command": ["kwin_x11", "--replace"], "bus": True},
     "xfwm4": {"command": ["xfwm4", "--replace"], "bus": True},
+    # Wayland compositors; the program runs on their Xwayland. Each runs
+    # nested, on its X11 backend, in the Xvfb, whose whole screen its output
+    # fills (so positions are the same on both), and the keys and clicks go
+    # to the Xvfb, into the compositor's window: as real input, it passes
+    # through the compositor. Input made with XTEST on Xwayland itself does
+    # not: on mutter's it reaches no window, on KWin's it goes to the X client
+    # straight past KWin (no Alt+F4, no click-to-focus of KWin's own).
+    "mutter-wayland": {"command": ["mutter", "--wayland", "--nested", "--sm-disable"], "bus": True,
+                       "xwayland": True, "env": {"MUTTER_DEBUG_DUMMY_MODE_SPECS": "1280x1024"}},
+    "kwin-wayland": {"command": ["kwin_wayland", "--x11-display", "XVFB", "--xwayland", "--width", "1280",
+                                 "--height", "1024", "--socket", "wekkary-kwin"], "bus": True, "xwayland": True},
 }
+
+# xdotool's commands that make input (the others read or ask the window manager).
+INPUT_COMMANDS = {"key", "keydown", "keyup", "type", "mousemove", "click", "mousedown", "mouseup"}
 
 
 def fail(message):
@@ -272,6 +286,7 @@ class Desktop:
         self.started_for_us = []  # (pid, command line) of processes a bus started for a test
         self._a11y_address = None
         self.wm_proc = None
+        self.input_env = None  # where input is made, when not on the program's display
 
     # -- lifetime ---------------------------------------------------------
     def __enter__(self):
@@ -344,14 +359,59 @@ class Desktop:
         for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
             env.pop(name, None)
         env.pop("QT_QPA_PLATFORM", None)
+        env.update(spec.get("env", {}))
         if spec["bus"]:
             env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
-        self.wm_proc = self._spawn(spec["command"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        command = list(spec["command"])
+        if command[0] == "kwin_wayland":
+            command[0] = self._kwin_wayland_copy()
+        command = [self.display if arg == "XVFB" else arg for arg in command]
+        self.wm_proc = self._spawn(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if spec.get("xwayland"):
+            self._use_xwayland()
         # The window manager names itself on the root window once it has the screen.
         ok = wait_until(lambda: self._wm_running(), 20)
         if not ok:
             raise RuntimeError("%s did not start" % self.wm)
         self._wait_until_wm_manages()
+
+    def _kwin_wayland_copy(self):
+        """A copy of kwin_wayland without the file capability the packaged
+        binary carries (cap_sys_resource), which a container's bounding set
+        may lack ("Operation not permitted"); KWin wants its own file name."""
+        folder = os.path.join(self.tmp, "kwin-bin")
+        os.makedirs(folder, exist_ok=True)
+        copy = os.path.join(folder, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland"), copy)
+        return copy
+
+    def _use_xwayland(self):
+        """Points the tools and the program at the compositor's Xwayland
+        (display and authority file from its command line); the input tools
+        stay on the Xvfb the compositor runs in."""
+        def xwayland():
+            """(pid, argv) of the compositor's Xwayland once it runs (its
+            command line, read between fork and exec, can be empty)."""
+            for pid in _children(self.wm_proc.pid):
+                argv = [a.decode() for a in (_command_line(pid) or b"").split(b"\0") if a]
+                if _command(pid) == "Xwayland" and any(a.startswith(":") for a in argv[1:]):
+                    return pid, argv
+            return None
+
+        found = wait_until(xwayland, 20)
+        if not found:
+            raise RuntimeError("%s started no Xwayland" % self.wm)
+        pid, argv = found
+        self.started_for_us.append((pid, _command_line(pid)))
+        display = next(a for a in argv[1:] if a.startswith(":"))
+        self.input_env = dict(self.env)
+        self.env["DISPLAY"] = display
+        if "-auth" in argv:
+            self.env["XAUTHORITY"] = argv[argv.index("-auth") + 1]
+        self.display = display
+        if not wait_until(lambda: subprocess.run(["xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"],
+                                                 env=self.env, capture_output=True).returncode == 0, 20):
+            raise RuntimeError("%s's Xwayland at %s does not answer" % (self.wm, display))
 
     def _start_session_bus(self, path=None, env=None, what="the session bus"):
         """A private session bus listening at path (by default the window
@@ -590,6 +650,12 @@ class Desktop:
         self.last_app = App(proc, stderr_path, stdout_path)
         return self.last_app
 
+    def stop_program(self):
+        """Stops the program started last, if it still runs (after a failed
+        check, so that the next case starts on a clean desktop)."""
+        if self.last_app is not None:
+            _stop(self.last_app.proc)
+
     def set_faketime(self, stamp):
         """Rewrites the timestamp file: the faked clock steps at once."""
         tmp = self.faketime_file + ".new"
@@ -599,7 +665,10 @@ class Desktop:
 
     # -- X tools ----------------------------------------------------------
     def run_tool(self, args, check_rc=True):
-        result = subprocess.run(args, env=self.env, capture_output=True, text=True)
+        env = self.env
+        if self.input_env and args[0] == "xdotool" and len(args) > 1 and args[1] in INPUT_COMMANDS:
+            env = self.input_env
+        result = subprocess.run(args, env=env, capture_output=True, text=True)
         if check_rc and result.returncode != 0:
             raise RuntimeError("%s failed: %s" % (" ".join(args), result.stderr.strip()))
         return result.stdout

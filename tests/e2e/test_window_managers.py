@@ -1,23 +1,27 @@
 """The window operations under each of the window managers users have, one
-table run through the same cases (Xvfb, X11 mode, each window manager with a
-private session bus):
+table run through the same rows (Xvfb, X11 mode, each window manager with a
+private session bus; mutter and kwin_wayland as Wayland compositors with the
+program on their Xwayland). Each row starts the program afresh; a failing row
+is reported and the next one runs:
 
-  - minimise: the clock window minimised turns the program into its one icon
-    window "Wekkary", which stays; restoring the icon brings back exactly the
-    windows that were shown, with the window that had the focus active, and
-    F1 asks for that window's help;
-  - activation on hide: closing the About box activates the window that was
-    active before it (the clock window, or the dialog activated after the
-    clock window);
-  - the error box: a bad entry in the dialog shows the box active; a click on
-    the clock window meanwhile does not leave the keyboard split between two
-    windows: after the box the dialog is active and F1 asks for its help;
-  - the About box and the dialog minimised by the window manager come back
-    normal and active when asked for (Help > About, File > Set Alarms);
-    mutter refuses to minimise them at all (their hints offer no minimise),
-    which the test checks instead;
-  - rolling the clock window up (shading; wmctrl, and under openbox a wheel
-    turn over the title bar) is not minimising: the program stays shown.
+  - window operations: the clock window minimised turns the program into
+    its one icon window "Wekkary", which stays; restoring the icon brings
+    back exactly the windows that were shown, with the window that had the
+    focus active, and F1 asks for that window's help; closing the About box
+    activates the window that was active before it; the About box and the
+    dialog minimised by the window manager come back normal and active when
+    asked for (mutter refuses to minimise them at all, as their hints offer
+    no minimise, which the test checks instead); rolling the clock window up
+    (shading) is not minimising;
+  - the error box keeps the keyboard: a click on the clock window, then on
+    the dialog, while the box is open leaves the box active, and Enter,
+    typed without activating anything, closes it; the dialog is active after;
+  - a fixed size stays fixed: minimise offered on the clock window only,
+    maximise nowhere; full-screen and maximise asked for as a pager does, and
+    the window manager's own keys, leave every window at its size and place;
+  - the window class: every window of the program is "wekkary", "Wekkary";
+  - the help window is the program's: its icon is the program's icon and its
+    class "Wekkary".
 
 How each window manager is driven, and what it cannot do:
   - openbox draws a minimise button on every window; the test sends the same
@@ -28,14 +32,21 @@ How each window manager is driven, and what it cannot do:
   - KWin draws minimise only on the dialogs; xfwm4 draws it on every window.
   - None of them shows icons on the desktop: the icon is restored the way a
     taskbar does it, by _NET_ACTIVE_WINDOW (wmctrl -a).
+  - mutter-wayland and kwin-wayland run nested, with their X11 backends, in
+    the Xvfb, and the keys and clicks go to the Xvfb: their headless backends
+    (mutter --headless, kwin_wayland --virtual) take no such input (XTEST on
+    mutter's Xwayland reaches no window; on KWin's it goes to the program
+    straight past KWin, which then never sees a click or its own Alt+F4).
 WEKKARY_WMS (comma-separated) runs a part of the table.
 """
 
 import os
+import re
+import shutil
 import sys
 import time
 
-from desktop import WINDOW_MANAGERS, Desktop, check, wait_until
+from desktop import WINDOW_MANAGERS, Desktop, check, fail, wait_until
 
 DIALOG = "Please Set Alarm Times...."
 CLOCK_HELP = "The clock window - Help"
@@ -117,7 +128,9 @@ class Case:
     def minimise_and_restore(self, focused, focused_name, help_title):
         """With the clock window, the dialog and the About box shown and
         focused active, the clock window is minimised and the icon restored."""
-        shown = self.names()
+        # (Read empty for a moment now and then on a loaded machine: twice in
+        # about fifteen runs, under mutter and KWin.)
+        shown = wait_until(self.names, 5)
         self.d.activate(focused)
         self.wait_active(focused_name, "before minimising")
         self.d.minimise(self.clock)
@@ -151,7 +164,7 @@ class Case:
         for name, show in (("About", self.open_about), (DIALOG, self.open_dialog)):
             wid = d.wait_window(name) if d.find_windows(name) else show()
             d.minimise(wid)
-            if self.wm == "mutter":
+            if self.wm.startswith("mutter"):
                 # mutter keeps to the hints (no minimise box on either): it
                 # refuses the request, so the window never becomes an icon.
                 self.check(stays(lambda: not self.iconic(wid) and d.is_viewable(wid), 1.0),
@@ -228,43 +241,187 @@ class Case:
         d.key(None, "Return")
         self.check(wait_until(lambda: not d.find_windows("About"), 5), "Enter did not close the About box")
 
-        # The error box: "abc" in the first field, then OK.
-        d.activate(dialog)
-        self.wait_active(DIALOG, "the dialog")
+        self.minimised_window_shown_again()
+        self.rolled_up_is_not_minimised()
+        self.exit()
+
+    def exit(self):
+        self.d.key(self.clock, "alt+F4")
+        code = self.app.wait(10)
+        self.check(code == 0, "exit code %r" % code)
+
+    def click(self, wid, where):
+        """A real click into the window's client area at (x, y) from its
+        top-left; negative values count from the right and bottom."""
+        x, y, w, h = self.d.geometry(wid)["client"]
+        px = x + (where[0] if where[0] >= 0 else w + where[0])
+        py = y + (where[1] if where[1] >= 0 else h + where[1])
+        self.d.run_tool(["xdotool", "mousemove", "--sync", str(px), str(py), "click", "1"])
+
+    def box_shown(self):
+        return [w for w in self.d.find_windows("Wekkary") if self.d.is_viewable(w)]
+
+    def error_box_keeps_the_keyboard(self):
+        """A bad entry in the dialog shows the box active; a click on the clock
+        window, then on the dialog, leaves the box active with the keyboard:
+        Enter, typed without activating anything, closes it, the dialog is
+        active again and F1 asks for its help."""
+        d = self.d
+        dialog = self.open_dialog()
         d.key(None, "Tab", "Tab", "Tab", "Tab")
         d.run_tool(["xdotool", "type", "--delay", "50", "abc"])
         d.key(None, "Return")
-        boxes = wait_until(lambda: [w for w in d.find_windows("Wekkary") if d.is_viewable(w)], 5)
-        self.check(boxes, "no message box appeared")
+        self.check(wait_until(self.box_shown, 5), "no message box appeared")
         self.wait_active("Wekkary", "the error box shown")
-        # A click into the clock window while the box is open.
-        x, y, w, h = d.geometry(self.clock)["client"]
-        d.run_tool(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h - 10), "click", "1"])
-        time.sleep(0.5)
-        d.key(boxes[0], "Return")
-        self.check(wait_until(lambda: not [b for b in d.find_windows("Wekkary") if d.is_viewable(b)], 5),
-                   "Enter did not close the box: the keys went elsewhere")
-        # (xfwm4 hands the focus to the topmost window of the program when
-        # the box goes; the click raised the clock window above the dialog.)
+        # The clock window's label, then the dialog's empty top-left corner.
+        for wid, what, where in ((self.clock, "the clock window", (30, -10)), (dialog, "the dialog", (4, 4))):
+            self.click(wid, where)
+            self.wait_active("Wekkary", "a click on %s while the box is open" % what)
+        d.key(None, "Return")
+        self.check(wait_until(lambda: not self.box_shown(), 5), "Enter did not close the box: the keys went elsewhere")
         self.wait_active(DIALOG, "the error box closed")
         self.help_for(DIALOG_HELP, "after the error box")
+        self.exit()
 
-        self.minimised_window_shown_again()
-        self.rolled_up_is_not_minimised()
+    def fixed_size_stays_fixed(self):
+        """The clock window offers minimise and no maximise, the dialogs
+        neither (Motif hints); no window manager offers to maximise them; and
+        neither full-screen nor maximise, asked for as a pager or the window
+        menu asks, nor the window manager's own keys, leave any of the three
+        windows at another size or place."""
+        d = self.d
+        windows = [("the clock window", self.clock, True), ("the dialog", self.open_dialog(), False),
+                   ("the About box", self.open_about(), False)]
+        for what, wid, minimise in windows:
+            hints = motif_hints(d, wid)
+            self.check(hints is not None, "%s has no Motif hints" % what)
+            functions, decorations = hints
+            self.check(bool(functions & MWM_FUNC_MINIMIZE) == minimise and bool(decorations & MWM_DECOR_MINIMIZE) ==
+                       minimise, "%s: minimise offered %s, wanted %s (Motif hints %#x, %#x)" % (
+                           what, bool(functions & MWM_FUNC_MINIMIZE), minimise, functions, decorations))
+            self.check(not functions & MWM_FUNC_MAXIMIZE and not decorations & MWM_DECOR_MAXIMIZE,
+                       "%s offers maximise (Motif hints %#x, %#x)" % (what, functions, decorations))
+            allowed = d.xprop(wid, "_NET_WM_ALLOWED_ACTIONS")
+            self.check("_NET_WM_ACTION_MAXIMIZE" not in allowed, "%s: %s" % (what, allowed.strip()))
+            before = d.geometry(wid)["client"]
+            commands = [("full-screen (wmctrl)", ["wmctrl", "-i", "-r", str(wid), "-b", "add,fullscreen"]),
+                        ("maximise (wmctrl)", ["wmctrl", "-i", "-r", str(wid), "-b", "add,maximized_vert,maximized_horz"])]
+            commands += [("the key %s" % key, ["xdotool", "key", key]) for key in SIZE_KEYS.get(self.wm.split("-")[0], [])]
+            for how, command in commands:
+                d.activate(wid)
+                d.run_tool(command, check_rc=False)
+                def back():
+                    atoms = d.window_state(wid)[0]
+                    return (d.geometry(wid)["client"] == before and not atoms & {"_NET_WM_STATE_FULLSCREEN",
+                            "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"})
+                # The window manager may apply the state a moment later.
+                time.sleep(0.3)
+                self.check(wait_until(back, 5) and stays(back, 1.0), "%s: %s left it at %r, %r, not %r" % (
+                    what, how, d.geometry(wid)["client"], sorted(d.window_state(wid)[0]), before))
+        self.exit()
 
-        d.key(self.clock, "alt+F4")
-        code = self.app.wait(10)
-        self.check(code == 0, "exit code %r" % code)
+    def window_class(self):
+        """Every window of the program has the class "wekkary", "Wekkary",
+        from which shells find its desktop entry (wekkary.desktop), or, with
+        none installed, its name."""
+        d = self.d
+        self.open_dialog()
+        windows = [int(w) for w in d.run_tool(["xdotool", "search", "--pid", str(self.app.pid)]).split()]
+        self.check(windows, "no window carries the program's pid")
+        for wid in windows:
+            wm_class = d.xprop(wid, "WM_CLASS").strip()
+            self.check(wm_class.endswith('= "wekkary", "Wekkary"'), "window %#x: %s" % (wid, wm_class))
+        self.exit()
+
+    def help_window_is_the_programs(self):
+        """The help window carries the program's icon and its class, so that
+        it groups with the program."""
+        d = self.d
+        d.key(self.clock, "F1")
+        shown = wait_until(lambda: d.find_windows(CLOCK_HELP), 10)
+        self.check(shown, "F1 showed no help window")
+        icon = icon_numbers(d, self.clock)
+        self.check(icon, "the clock window has no icon")
+        self.check(icon_numbers(d, shown[0]) == icon, "the help window's icon is not the program's: %s" %
+                   d.xprop(shown[0], "_NET_WM_ICON").strip()[:60])
+        wm_class = d.xprop(shown[0], "WM_CLASS").strip()
+        self.check(wm_class.endswith('= "wekkary-help", "Wekkary"'), "the help window: %s" % wm_class)
+        d.run_tool(["wmctrl", "-i", "-c", str(shown[0])], check_rc=False)
+        self.exit()
+
+
+# The Motif hints' bits for what the window manager should offer.
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
+# Each window manager's own keys that would change a window's size, as set
+# out of the box: xfwm4's full-screen and maximise, mutter's maximise and
+# tiling, KWin's maximise.
+SIZE_KEYS = {"xfwm4": ["alt+F11", "alt+F10"], "mutter": ["super+Up", "super+Left"], "kwin": ["super+Page_Up"]}
+
+
+def motif_hints(d, wid):
+    """(functions, decorations) of the window's _MOTIF_WM_HINTS, None without them."""
+    numbers = re.findall(r"0x[0-9a-f]+|\d+", d.xprop(wid, "_MOTIF_WM_HINTS").partition("=")[2])
+    if len(numbers) < 3:
+        return None
+    return int(numbers[1], 0), int(numbers[2], 0)
+
+
+def icon_numbers(d, wid):
+    """The window's _NET_WM_ICON as its list of numbers."""
+    out = d.run_tool(["xprop", "-id", str(wid), "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"],
+                     check_rc=False)
+    return re.findall(r"\d+", out.partition("=")[2])
+
+
+ROWS = [
+    ("window operations", Case.run),
+    ("the error box keeps the keyboard", Case.error_box_keeps_the_keyboard),
+    ("a fixed size stays fixed", Case.fixed_size_stays_fixed),
+    ("the window class", Case.window_class),
+    ("the help window is the program's", Case.help_window_is_the_programs),
+]
+
+
+# The programs each entry needs beyond the X tools, with their packages.
+NEEDS = {"openbox": [("openbox", "openbox")], "mutter": [("mutter", "mutter")],
+         "kwin": [("kwin_x11", "kwin-x11")], "xfwm4": [("xfwm4", "xfwm4")],
+         "mutter-wayland": [("mutter", "mutter"), ("Xwayland", "xwayland")],
+         "kwin-wayland": [("kwin_wayland", "kwin-wayland"), ("Xwayland", "xwayland")]}
+
+
+def skip_reason(wm):
+    """Why the entry cannot run here, or None."""
+    missing = ["%s (package %s)" % (program, package) for program, package in NEEDS.get(wm, [])
+               if not shutil.which(program)]
+    if missing:
+        return "not installed: %s; ./setup.sh installs it" % ", ".join(missing)
+    return None
 
 
 def main():
     wanted = os.environ.get("WEKKARY_WMS")
     wms = wanted.split(",") if wanted else list(WINDOW_MANAGERS)
+    failed = []
     for wm in wms:
-        started = time.monotonic()
+        skip = skip_reason(wm)
+        if skip:
+            print("%s: skipped: %s" % (wm, skip))
+            continue
         with Desktop(wm=wm) as d:
-            Case(d, wm).run()
-        print("%s: ok in %.1f s" % (wm, time.monotonic() - started))
+            for name, row in ROWS:
+                started = time.monotonic()
+                try:
+                    row(Case(d, wm))
+                except SystemExit:
+                    failed.append("%s: %s" % (wm, name))
+                    d.stop_program()
+                    print("%s: %s: FAILED in %.1f s" % (wm, name, time.monotonic() - started))
+                    continue
+                print("%s: %s: ok in %.1f s" % (wm, name, time.monotonic() - started))
+    if failed:
+        fail("failed rows: " + "; ".join(failed))
     print("ok")
 
 
