@@ -168,6 +168,16 @@ def _command(pid):
     return stat[stat.find("(") + 1:stat.rfind(")")]
 
 
+def running(pid):
+    """Whether the process exists and has not ended (a zombie has)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return False
+    return state != "Z"
+
+
 def _command_line(pid):
     try:
         with open("/proc/%d/cmdline" % pid, "rb") as f:

@@ -17,9 +17,12 @@ reads it and the program's accessibility forced on:
 import re
 import time
 
+from atspi_tree import descendants, program_node, window_node
 from desktop import Desktop, check, fail, wait_until
 
 DIALOG = "Please Set Alarm Times...."
+# The roles a top-level window of the program reads as.
+WINDOWS = ("frame", "dialog")
 TIME = re.compile(r"^\d{1,2}:\d{2}:\d{2}( [AP]M)?$")
 
 # Every object a reader must find: (window, role, name, relations, states,
@@ -69,34 +72,8 @@ def pump(seconds, until=None):
     return until is None or bool(until())
 
 
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def program_node(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        node = desktop.getChildAtIndex(i)
-        if node is not None and node.get_process_id() == pid:
-            return node
-    return None
-
-
-def window_node(program, name):
-    for i in range(program.childCount):
-        node = program.getChildAtIndex(i)
-        if node is not None and node.name == name and node.getRoleName() in ("frame", "dialog"):
-            return node
-    return None
-
-
 def wait_window_node(program, name):
-    node = wait_until(lambda: window_node(program, name), 20, 0.1)
+    node = wait_until(lambda: window_node(program, name, WINDOWS), 20, 0.1)
     if node is None:
         fail("the reader finds no window %r" % name)
     return node
@@ -249,7 +226,7 @@ def check_help_viewer(d, clock_wid, app):
     viewer = wait_until(lambda: program_node(viewers[0]), 30, 0.2)
     check(viewer is not None, "the reader does not find the help viewer")
     check(viewer.name == "Wekkary Help", "the help viewer reads as %r" % viewer.name)
-    if wait_until(lambda: window_node(viewer, "The clock window - Help"), 20, 0.1) is None:
+    if wait_until(lambda: window_node(viewer, "The clock window - Help", WINDOWS), 20, 0.1) is None:
         fail("the help viewer holds no help window: %s" % [describe(viewer.getChildAtIndex(i))
                                                             for i in range(viewer.childCount)])
     print("help viewer: application %r" % viewer.name)

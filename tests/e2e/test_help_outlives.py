@@ -12,7 +12,7 @@ import shutil
 import signal
 
 import desktop
-from desktop import Desktop, check, open_descriptors, wait_until
+from desktop import Desktop, check, open_descriptors, running, wait_until
 
 # (pid, command line) of every viewer seen, stopped by its pid at the end if
 # a failed check left one running.
@@ -20,16 +20,6 @@ SEEN_VIEWERS = []
 
 CLOCK = "Dovrenix"
 HELP_TITLE = "The clock window - Help"
-
-
-def running(pid):
-    """Whether the process exists and has not ended (a zombie has)."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            state = f.read().rsplit(")", 1)[1].split()[0]
-    except OSError:
-        return False
-    return state != "Z"
 
 
 def one_viewer(app):

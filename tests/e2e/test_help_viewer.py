@@ -9,7 +9,7 @@ import os
 import signal
 import time
 
-from desktop import Desktop, check, resident_kib, wait_until
+from desktop import Desktop, check, resident_kib, running, wait_until
 
 HELP_TITLE = "The clock window - Help"
 HELP_LIBRARIES = ("libQt6Help", "libQt6Sql", "libsqlite3")
@@ -20,16 +20,6 @@ def mapped_help_libraries(pid):
     with open("/proc/%d/maps" % pid) as f:
         text = f.read()
     return sorted(name for name in HELP_LIBRARIES if name in text)
-
-
-def running(pid):
-    """Whether the process exists and has not ended (a zombie has)."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            state = f.read().rsplit(")", 1)[1].split()[0]
-    except OSError:
-        return False
-    return state != "Z"
 
 
 def one_viewer(app):

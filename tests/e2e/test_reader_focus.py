@@ -18,6 +18,7 @@ program and of its help viewer as Orca follows them:
 
 import time
 
+from atspi_tree import descendants, program_node, window_node
 from desktop import Desktop, check, fail, wait_until
 
 DIALOG = "Please Set Alarm Times...."
@@ -54,31 +55,6 @@ def ancestors(node):
         found.append(parent)
         parent = parent.parent
     return found
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
-def program_node(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        node = desktop.getChildAtIndex(i)
-        if node is not None and node.get_process_id() == pid:
-            return node
-    return None
-
-
-def window_node(program, name):
-    for i in range(program.childCount):
-        node = program.getChildAtIndex(i)
-        if node is not None and node.name == name and node.getRoleName() in WINDOWS:
-            return node
-    return None
 
 
 class Focus:
@@ -211,7 +187,7 @@ def check_help(d, reader, app, program, clock_wid):
     check(viewers and len(viewers) == 1, "not one help viewer: %s" % viewers)
     viewer = wait_until(lambda: program_node(viewers[0]), 30, 0.2)
     check(viewer is not None, "the reader does not find the help viewer")
-    help_window = wait_until(lambda: window_node(viewer, title), 20, 0.1)
+    help_window = wait_until(lambda: window_node(viewer, title, WINDOWS), 20, 0.1)
     check(help_window is not None, "the help viewer holds no help window")
     tree = wait_until(lambda: [n for n in descendants(help_window) if n.getRoleName() == "tree"], 20, 0.1)
     keywords = wait_until(lambda: [n for n in descendants(help_window) if n.getRoleName() == "list"], 20, 0.1)
@@ -249,7 +225,7 @@ def check_dialog(d, reader, pid, clock_wid, program, clock):
     d.key(clock_wid, "alt+f", "s")
     dialog_wid = d.wait_window(DIALOG, 20)
     reader.expect("File > Set Alarms", pid, "push button", "OK", window=DIALOG)
-    dialog = window_node(program, DIALOG)
+    dialog = window_node(program, DIALOG, WINDOWS)
     check(dialog is not None, "the reader finds no dialog")
     fields = ["Alarm Time %d:" % k for k in range(1, 6)]
     steps = ([("push button", "Cancel"), ("push button", "Help"), ("push button", "Clear All")]
@@ -290,7 +266,7 @@ def main():
         program = wait_until(lambda: program_node(app.pid), 30, 0.2)
         d.note_accessibility_registry()
         check(program is not None, "the reader does not find the program")
-        clock = wait_until(lambda: window_node(program, "Dovrenix"), 20, 0.1)
+        clock = wait_until(lambda: window_node(program, "Dovrenix", WINDOWS), 20, 0.1)
         check(clock is not None, "the reader finds no clock window")
         reader = Reader(d)
         # The program learns of the listeners through the registry, all at
