@@ -69,7 +69,9 @@ def _descendants(pid):
 
 class GnomeShell:
     def __init__(self, desktop_entry=None):
-        self.desktop_entry = desktop_entry  # installed for the shell to find, as a package does
+        # A desktop entry (its icons in ../hicolor beside it) installed for
+        # the shell to find, as a package installs them.
+        self.desktop_entry = desktop_entry
         self.procs = []
         self.tmp = None
         self.env = None  # the X tools' and the program's
@@ -133,6 +135,13 @@ class GnomeShell:
                 entry = f.read().replace("\nExec=wekkary\n", "\nExec=%s\n" % binary())
             with open(os.path.join(applications, os.path.basename(self.desktop_entry)), "w", encoding="utf-8") as f:
                 f.write(entry)
+            # Its icon in the hicolor theme, as a package installs it.
+            theme = os.path.join(os.path.dirname(self.desktop_entry), "..", "hicolor")
+            for size in os.listdir(theme):
+                folder = os.path.join(home, ".local", "share", "icons", "hicolor", size, "apps")
+                os.makedirs(folder)
+                for name in os.listdir(os.path.join(theme, size)):
+                    shutil.copy(os.path.join(theme, size, name), folder)
         env = {name: value for name, value in os.environ.items()
                if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
                                "DBUS_SYSTEM_BUS_ADDRESS", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME")}

@@ -12,9 +12,10 @@ row is reported and the next one runs:
     a pager asks (_NET_WM_STATE), and the shell's keys (Super+Up, Super+Left)
     leave every window at its size;
   - the window class: every window of the program is "wekkary", "Wekkary";
-  - the help window is the program's: its icon is the program's, and the
-    shell counts it as the program's application (the desktop entry
-    installed, as a package installs it);
+  - the help window is the program's: its icon is the program's, its class
+    "wekkary-help", "Wekkary", and the shell counts it as the program's
+    application (the desktop entry and its icons installed, as a package
+    installs them);
   - minimise and restore by Alt+Tab, and by the overview: the minimised
     program shows in the overview as any minimised window does (a preview
     with the application's icon at its full size, "Wekkary" on hover), and a
@@ -163,6 +164,8 @@ class Case:
         icon = icon_numbers(self.s, clock["xid"])
         check(icon, "the clock window has no icon")
         check(icon_numbers(self.s, help_window["xid"]) == icon, "the help window's icon is not the program's")
+        check((help_window["instance"], help_window["wm_class"]) == ("wekkary-help", "Wekkary"),
+              "the help window's class: %r, %r" % (help_window["instance"], help_window["wm_class"]))
         check(help_window["app"] == clock["app"], "the shell counts the help window as %r, the program as %r" % (
             help_window["app"], clock["app"]))
         self.s.eval(self.meta(CLOCK_HELP) + ".delete(global.get_current_time())")
