@@ -303,6 +303,10 @@ class GnomeShell:
         self.last_app = App(proc, stderr_path, stdout_path)
         return self.last_app
 
+    def spawn(self, args):
+        """Another X client on the shell's Xwayland, stopped with the rest."""
+        return self._spawn(args, self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def stop_program(self):
         if self.last_app is not None:
             _stop(self.last_app.proc)

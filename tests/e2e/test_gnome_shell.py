@@ -10,7 +10,7 @@ row is reported and the next one runs:
   - a fixed size stays fixed: the shell offers maximise on no window and
     minimise on the clock window only; maximise and full-screen asked for as
     a pager asks (_NET_WM_STATE), and the shell's keys (Super+Up, Super+Left)
-    leave every window at its size;
+    leave every window at its size (Super+Up is seen to maximise xlogo);
   - the window class: every window of the program is "wekkary", "Wekkary";
   - the help window is the program's: its icon is the program's, its class
     "wekkary-help", "Wekkary", and the shell counts it as the program's
@@ -143,7 +143,22 @@ class Case:
                 time.sleep(0.3)  # the shell may apply the state a moment later
                 check(wait_until(back, 5) and stays(back, 1.0), "%s: %s left it at %r, not %r (%r)" % (
                     title, how, (self.window(title)["frame"], self.client(title)), before, self.window(title)))
+        self.keys_arrive()
         self.exit()
+
+    def keys_arrive(self):
+        """The witness that the shell's own keys arrive: Super+Up maximises a
+        window that may be maximised (xlogo)."""
+        logo = self.s.spawn(["xlogo", "-title", "wekkary-logo"])
+        try:
+            self.wait(lambda: [w for w in self.s.windows() if w["title"] == "wekkary-logo"], 10, "xlogo did not appear")
+            self.activate("wekkary-logo")
+            self.s.key("super+Up")
+            self.wait(lambda: [w for w in self.s.windows() if w["title"] == "wekkary-logo" and w["maximized"] == 3], 5,
+                      "Super+Up did not maximise xlogo: the shell's keys did not arrive")
+        finally:
+            logo.kill()
+            logo.wait()
 
     def meta(self, title):
         return ("global.get_window_actors().map(a => a.meta_window).filter(w => w.get_title() === %r)[0]" % title)
