@@ -38,6 +38,7 @@ TEST_PACKAGES=(
   mutter
   kwin-x11
   kwin-wayland
+  gnome-shell
   xwayland
   kwin-style-breeze
   xfwm4

@@ -2,9 +2,11 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QPainter>
 #include <QTimer>
 
 #include "app/X11IconName.h"
+#include "app/X11WindowSize.h"
 #include "platform/windowing/X11StateWatcher.h"
 #include "platform/windowing/X11WindowReport.h"
 
@@ -14,7 +16,9 @@ ApplicationWindow::ApplicationWindow(std::function<void()> onRestore, std::funct
       onRestore_(std::move(onRestore)),
       onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("TApplication"));
-    // The window stands for the program; its own area is never looked at.
+    // The window stands for the program; its own area is seen only where a
+    // shell shows minimised windows (GNOME's overview), and only once the
+    // window manager has it iconic (SystemReport), so it is mapped at 1x1.
     resize(1, 1);
     x11Watcher_ = std::make_unique<X11StateWatcher>(*this, [this] { SystemReport(); });
 }
@@ -45,6 +49,22 @@ void ApplicationWindow::Withdraw() {
     watch_.Withdrawn();
     hide();
     setWindowState(Qt::WindowNoState);
+    TakeSize(QSize(1, 1));
+}
+
+void ApplicationWindow::TakeSize(QSize size) {
+    if (size == x11Size_)
+        return;
+    // Asked of the X server directly: Qt may not have heard of the last one.
+    if (ResizeX11Window(*this, size))
+        x11Size_ = size;
+}
+
+void ApplicationWindow::paintEvent(QPaintEvent* /*e*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    const QRect area(QPoint(0, 0), kIconPicture);
+    windowIcon().paint(&painter, area.translated(rect().center() - area.center()));
 }
 
 void ApplicationWindow::changeEvent(QEvent* e) {
@@ -58,7 +78,11 @@ void ApplicationWindow::changeEvent(QEvent* e) {
 void ApplicationWindow::SystemReport() {
     if (!icon_)
         return;
-    switch (watch_.Observe(CurrentSystemShow(*this))) {
+    const SystemShow shown = CurrentSystemShow(*this);
+    // Iconic, the window takes the size a shell's picture of it needs; shown
+    // by the window manager, it shrinks before anything else is done.
+    TakeSize(shown == SystemShow::Minimised ? kIconArea : QSize(1, 1));
+    switch (watch_.Observe(shown)) {
         case IconWatch::Action::None:
             return;
         case IconWatch::Action::RequestIconify:
