@@ -38,6 +38,7 @@ TEST_PACKAGES=(
   mutter
   kwin-x11
   kwin-wayland
+  plasma-desktop
   xwayland
   kwin-style-breeze
   xfwm4
