@@ -72,14 +72,14 @@ class PlasmaCase(Case):
         x, y, w, h = found[0]
         self.d.run_tool(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1"])
 
-    def tooltip(self, name):
+    def tooltip(self, name, count):
         """The texts of the tooltip shown while the pointer rests on the task
-        named name (the labels above the panel)."""
+        named name (the labels above the panel): the program's name, then
+        each window's title; read until there are count of them."""
         from atspi_tree import descendants, program_node
         found = [rect for task, rect in self.tasks() if task == name]
         self.check(found, "no task %r among %r" % (name, self.task_names()))
         x, y, w, h = found[0]
-        self.d.run_tool(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2)])
 
         def texts():
             labels = []
@@ -90,9 +90,24 @@ class PlasmaCase(Case):
                 if extents and extents[3] > 0 and extents[1] + extents[3] <= y:
                     labels.append(node.name)
             return labels
-        shown = wait_until(texts, 10)
+        # The pointer comes from elsewhere (one resting there already, from
+        # an earlier click, shows no tooltip), and the tree is read once the
+        # tooltip's window is shown: walking it while the pointer rests, before
+        # then, kept the tooltip from showing.
         self.d.run_tool(["xdotool", "mousemove", "--sync", "600", "400"])
+        self.check(wait_until(lambda: not self.tooltip_shown(), 10), "a tooltip stayed")
+        self.d.run_tool(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2)])
+        self.check(wait_until(self.tooltip_shown, 10), "no tooltip on the task %r" % name)
+        shown = wait_until(lambda: len(texts()) >= count and texts(), 5, 0.2)
+        self.d.run_tool(["xdotool", "mousemove", "--sync", "600", "400"])
+        self.check(wait_until(lambda: not self.tooltip_shown(), 10), "the tooltip stayed")
         return shown or []
+
+    def tooltip_shown(self):
+        """Whether a tooltip window of the shell is shown."""
+        out = self.d.run_tool(["xdotool", "search", "--onlyvisible", "--pid", str(self.d.shell_proc.pid), "--name",
+                               ""], check_rc=False)
+        return any("_NET_WM_WINDOW_TYPE_TOOLTIP" in self.d.xprop(int(w), "_NET_WM_WINDOW_TYPE") for w in out.split())
 
     def restore_by_task_click(self):
         """Each of the three windows activated, the program minimised after
@@ -147,13 +162,19 @@ class PlasmaCase(Case):
     def task_manager_shows_the_program(self):
         d = self.d
         self.wait_tasks(["Dovrenix"], "started")
-        texts = self.tooltip("Dovrenix")
+        texts = self.tooltip("Dovrenix", 2)
         self.check(texts and texts[0] == "Wekkary", "the task's tooltip reads %r, not 'Wekkary' first" % texts)
         d.key(self.clock, "F1")
         self.check(wait_until(lambda: d.find_windows(CLOCK_HELP), 10), "F1 showed no help window")
         # Grouped, the two windows are one task, named by the program.
         self.check(wait_until(lambda: len(self.tasks()) == 1, 5),
                    "the help window is not in the program's group: the task manager shows %r" % self.task_names())
+        texts = self.tooltip(self.task_names()[0], 3)
+        # (A long title is cut short.)
+        titles = sorted(next((t for t in ("Dovrenix", CLOCK_HELP) if t.startswith(text.strip())), text)
+                        for text in texts[1:])
+        self.check(texts and texts[0] == "Wekkary" and titles == sorted(["Dovrenix", CLOCK_HELP]),
+                   "the tooltip of the task with the help window reads %r" % texts)
         d.run_tool(["wmctrl", "-c", CLOCK_HELP], check_rc=False)
         self.exit()
 
