@@ -13,18 +13,21 @@ the program afresh; a failing row is reported and the next one runs:
   - a dialog parked minimised comes back minimised: the dialog minimised on
     its own, then the program minimised and restored by a click on its task,
     stays minimised while the clock window comes back;
-  - what the task manager shows: its tooltip names the program "Wekkary",
-    and the help window is in the program's group (one task for the clock
-    window and the help window).
+  - what the task manager shows: the program's icon on its task (found on a
+    picture of the panel), its tooltip naming the program "Wekkary", and the
+    help window in the program's group (one task for the clock window and
+    the help window, its tooltip naming the program and both windows).
 
 The window operations of the window-manager table run under Plasma too
 (test_window_managers.py, entry "plasma").
 """
 
+import os
+import subprocess
 import sys
 import time
 
-from desktop import Desktop, check, fail, wait_until
+from desktop import Desktop, check, fail, read_xwd, wait_until
 from test_restore_state import ACTIVATION_DELAYS
 from test_window_managers import CLOCK_HELP, DIALOG, DIALOG_HELP, Case, skip_reason, stays
 
@@ -103,6 +106,37 @@ class PlasmaCase(Case):
         self.check(wait_until(lambda: not self.tooltip_shown(), 10), "the tooltip stayed")
         return shown or []
 
+    def icon_difference(self, name):
+        """How far the icon drawn on the task named name is from the
+        program's own icon: the least mean difference (0 to 255 a channel)
+        of the icon's opaque pixels, scaled to 20 to 24 px, at any place
+        left of the task's label on a picture of the panel."""
+        import numpy
+        from atspi_tree import descendants, program_node
+        d = self.d
+        task = [rect for task, rect in self.tasks() if task == name][0]
+        labels = [extents_of(n) for n in descendants(program_node(d.shell_proc.pid))
+                  if n.getRoleName() == "label" and n.name == name]
+        label = [r for r in labels if r and r[0] > task[0] and r[1] >= task[1]][0]
+        dock = [w for w in d._client_list() if "_NET_WM_WINDOW_TYPE_DOCK" in d.xprop(w, "_NET_WM_WINDOW_TYPE")][0]
+        dump = os.path.join(d.tmp, "panel.xwd")
+        d.run_tool(["xwd", "-silent", "-id", str(dock), "-out", dump])
+        panel_x, panel_y = d.geometry(dock)["client"][:2]
+        width, height, rows = read_xwd(dump, (task[0] - panel_x, task[1] - panel_y, label[0] - task[0], task[3]))
+        shot = numpy.frombuffer(b"".join(rows), numpy.uint8).reshape(height, width, 3).astype(int)
+        source = os.path.join(os.environ["WEKKARY_SOURCE_DIR"], "resources", "hicolor", "48x48", "wekkary.png")
+        best = 255.0
+        for size in range(20, 25):
+            raw = subprocess.run(["convert", source, "-resize", "%dx%d" % (size, size), "rgba:-"], capture_output=True,
+                                 check=True).stdout
+            icon = numpy.frombuffer(raw, numpy.uint8).reshape(size, size, 4).astype(int)
+            opaque = icon[:, :, 3] > 200
+            for y in range(height - size + 1):
+                for x in range(width - size + 1):
+                    part = shot[y:y + size, x:x + size]
+                    best = min(best, float(numpy.abs(part - icon[:, :, :3])[opaque].mean()))
+        return best
+
     def tooltip_shown(self):
         """Whether a tooltip window of the shell is shown."""
         out = self.d.run_tool(["xdotool", "search", "--onlyvisible", "--pid", str(self.d.shell_proc.pid), "--name",
@@ -162,6 +196,10 @@ class PlasmaCase(Case):
     def task_manager_shows_the_program(self):
         d = self.d
         self.wait_tasks(["Dovrenix"], "started")
+        # Measured: 9.5 for the program's icon, 80 for the generic X icon
+        # Plasma draws for a window that has none.
+        difference = self.icon_difference("Dovrenix")
+        self.check(difference < 30, "the task's icon is not the program's (differs by %.1f)" % difference)
         texts = self.tooltip("Dovrenix", 2)
         self.check(texts and texts[0] == "Wekkary", "the task's tooltip reads %r, not 'Wekkary' first" % texts)
         d.key(self.clock, "F1")
