@@ -39,6 +39,7 @@ TEST_PACKAGES=(
   kwin-x11
   kwin-wayland
   gnome-shell
+  plasma-desktop
   xwayland
   kwin-style-breeze
   xfwm4

@@ -21,6 +21,9 @@ launched on it, as a desktop session has, and
 d.start(faketime="@2026-12-22 07:29:50") for a faked wall clock that
 d.set_faketime(...) steps at once, and d.start_accessibility_bus() for a
 private session bus with the AT-SPI bus on it, as a screen reader finds them.
+Desktop(wm="plasma") is KWin with plasmashell and its task manager (the
+shell's windows are left out of d.mapped_windows()); Desktop(entry=True)
+installs the program's desktop entry and icon for the desktop's user.
 """
 
 import os
@@ -72,7 +75,39 @@ WINDOW_MANAGERS = {
                        "xwayland": True, "env": {"MUTTER_DEBUG_DUMMY_MODE_SPECS": "1280x1024"}},
     "kwin-wayland": {"command": ["kwin_wayland", "--x11-display", "XVFB", "--xwayland", "--width", "1280",
                                  "--height", "1024", "--socket", "wekkary-kwin"], "bus": True, "xwayland": True},
+    # KDE Plasma: KWin with plasmashell and a panel holding the task manager,
+    # on one session bus with the accessibility bus, which the program shares
+    # as it does in a Plasma session.
+    "plasma": {"command": ["kwin_x11", "--replace"], "bus": True, "shell": "plasmashell"},
 }
+
+# KDE's activity manager, which plasmashell needs running.
+KACTIVITYMANAGERD = os.path.join("/usr/lib", sysconfig.get_config_var("MULTIARCH") or "", "libexec",
+                                 "kactivitymanagerd")
+
+# The Plasma layout the shell starts with: a panel along the bottom edge
+# holding the task manager, with no launchers and the windows of one program
+# always grouped (with the file present there is no first start).
+PLASMA_APPLETS = """[Containments][1]
+activityId=
+formfactor=2
+immutability=1
+lastScreen=0
+location=4
+plugin=org.kde.panel
+wallpaperplugin=org.kde.image
+
+[Containments][1][Applets][2]
+immutability=1
+plugin=org.kde.plasma.taskmanager
+
+[Containments][1][Applets][2][Configuration][General]
+launchers=
+onlyGroupWhenFull=false
+
+[Containments][1][General]
+AppletOrder=2
+"""
 
 # xdotool's commands that make input (the others read or ask the window manager).
 INPUT_COMMANDS = {"key", "keydown", "keyup", "type", "mousemove", "click", "mousedown", "mouseup"}
@@ -275,7 +310,7 @@ class App:
 
 
 class Desktop:
-    def __init__(self, wm=True, sound=False, screen="1280x1024x24", bus=False):
+    def __init__(self, wm=True, sound=False, screen="1280x1024x24", bus=False, entry=False):
         if wm is True:
             wm = "openbox"
         if wm and wm not in WINDOW_MANAGERS:
@@ -283,6 +318,7 @@ class Desktop:
         self.wm = wm
         self.sound = sound
         self.bus = bus
+        self.entry = entry  # the program's desktop entry and icon installed for the desktop's user
         self.screen = screen
         self.procs = []  # started processes, stopped in reverse order
         self.tmp = None
@@ -297,6 +333,8 @@ class Desktop:
         self._a11y_address = None
         self.wm_proc = None
         self.input_env = None  # where input is made, when not on the program's display
+        self.shell_proc = None  # the desktop shell (plasmashell), if any
+        self._shell_windows = {}
 
     # -- lifetime ---------------------------------------------------------
     def __enter__(self):
@@ -370,7 +408,12 @@ class Desktop:
             env.pop(name, None)
         env.pop("QT_QPA_PLATFORM", None)
         env.update(spec.get("env", {}))
-        if spec["bus"]:
+        if self.entry:
+            self._install_entry(home)
+        if spec.get("shell"):
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.start_accessibility_bus()
+            self._prepare_plasma(env)
+        elif spec["bus"]:
             env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
         command = list(spec["command"])
         if command[0] == "kwin_wayland":
@@ -384,6 +427,57 @@ class Desktop:
         if not ok:
             raise RuntimeError("%s did not start" % self.wm)
         self._wait_until_wm_manages()
+        if spec.get("shell"):
+            self._start_plasmashell(env)
+
+    def _install_entry(self, home):
+        """The desktop entry and the hicolor icons, where an installation for
+        the desktop's user puts them (~/.local/share)."""
+        source = os.path.join(os.environ["WEKKARY_SOURCE_DIR"], "resources")
+        data = os.path.join(home, ".local", "share")
+        os.makedirs(os.path.join(data, "applications"))
+        shutil.copy(os.path.join(source, "install", "wekkary.desktop"), os.path.join(data, "applications"))
+        for size in os.listdir(os.path.join(source, "hicolor")):
+            folder = os.path.join(data, "icons", "hicolor", size, "apps")
+            os.makedirs(folder)
+            for name in os.listdir(os.path.join(source, "hicolor", size)):
+                shutil.copy(os.path.join(source, "hicolor", size, name), folder)
+
+    def _prepare_plasma(self, env):
+        """What plasmashell needs before it starts: its layout, the activity
+        manager (without which it aborts loading the shell), and the bus's
+        activation environment (kglobalaccel, started by the bus, needs the
+        display)."""
+        config = os.path.join(env["HOME"], ".config")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "plasma-org.kde.plasma.desktop-appletsrc"), "w") as f:
+            f.write(PLASMA_APPLETS)
+        env["XDG_CONFIG_HOME"] = config
+        subprocess.run(["dbus-update-activation-environment", "DISPLAY", "HOME", "XDG_CONFIG_HOME",
+                        "XDG_RUNTIME_DIR"], env=env, check=True, capture_output=True)
+        self._spawn([KACTIVITYMANAGERD], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: self._bus_has(env, "org.kde.ActivityManager"), 20):
+            raise RuntimeError("kactivitymanagerd did not start")
+
+    def _bus_has(self, env, name):
+        result = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name],
+                                env=env, capture_output=True, text=True)
+        return "boolean true" in result.stdout
+
+    def _start_plasmashell(self, env):
+        """plasmashell, readable by a screen reader; waits until its panel is
+        managed. Its own windows (desktop, panel) are left out of
+        mapped_windows()."""
+        shell_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.shell_proc = self._spawn(["plasmashell", "--no-respawn"], env=shell_env, stdout=subprocess.DEVNULL,
+                                      stderr=open(os.path.join(self.tmp, "plasmashell.txt"), "wb"))
+
+        def panel():
+            return [wid for wid in self._client_list() if "_NET_WM_WINDOW_TYPE_DOCK" in self.xprop(
+                wid, "_NET_WM_WINDOW_TYPE")]
+        if not wait_until(panel, 60, 0.2):
+            raise RuntimeError("plasmashell showed no panel")
 
     def _kwin_wayland_copy(self):
         """A copy of kwin_wayland without the file capability the packaged
@@ -728,14 +822,29 @@ class Desktop:
         return "\nwindow %d: %s\n%s\nmapped again from the test: %s" % (
             window, "; ".join(state), props.strip(), "shown" if again else "still not shown")
 
+    def _client_list(self):
+        out = self.run_tool(["xprop", "-root", "_NET_CLIENT_LIST"], check_rc=False)
+        return [int(n, 16) for n in re.findall(r"0x[0-9a-f]+", out.partition("#")[2])]
+
+    def _shell_window(self, wid):
+        """Whether the window is the desktop shell's own (plasmashell's
+        desktop and panel), remembered by id."""
+        if wid not in self._shell_windows:
+            pid = re.findall(r"\d+", self.xprop(wid, "_NET_WM_PID").partition("=")[2])
+            self._shell_windows[wid] = bool(pid) and int(pid[0]) == self.shell_proc.pid
+        return self._shell_windows[wid]
+
     def mapped_windows(self):
-        """(id, name) of every mapped top-level client window managed on the screen."""
+        """(id, name) of every mapped top-level client window managed on the
+        screen, the desktop shell's own left out."""
         out = self.run_tool(["wmctrl", "-l"], check_rc=False) if self.wm else ""
         result = []
         for line in out.splitlines():
             parts = line.split(None, 3)
             if len(parts) >= 3:
                 result.append((int(parts[0], 16), parts[3] if len(parts) > 3 else ""))
+        if self.shell_proc is not None:
+            result = [(wid, name) for wid, name in result if not self._shell_window(wid)]
         return result
 
     def wait_managed(self, name, timeout=10):

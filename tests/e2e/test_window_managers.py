@@ -32,6 +32,8 @@ How each window manager is driven, and what it cannot do:
   - KWin draws minimise only on the dialogs; xfwm4 draws it on every window.
   - None of them shows icons on the desktop: the icon is restored the way a
     taskbar does it, by _NET_ACTIVE_WINDOW (wmctrl -a).
+  - plasma is KWin with plasmashell and its panel (the task manager's own
+    rows are in test_plasma.py).
   - mutter-wayland and kwin-wayland run nested, with their X11 backends, in
     the Xvfb, and the keys and clicks go to the Xvfb: their headless backends
     (mutter --headless, kwin_wayland --virtual) take no such input (XTEST on
@@ -357,7 +359,8 @@ MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 # Each window manager's own keys that would change a window's size, as set
 # out of the box: xfwm4's full-screen and maximise, mutter's maximise and
 # tiling, KWin's maximise.
-SIZE_KEYS = {"xfwm4": ["alt+F11", "alt+F10"], "mutter": ["super+Up", "super+Left"], "kwin": ["super+Page_Up"]}
+SIZE_KEYS = {"xfwm4": ["alt+F11", "alt+F10"], "mutter": ["super+Up", "super+Left"], "kwin": ["super+Page_Up"],
+             "plasma": ["super+Page_Up"]}
 
 
 def motif_hints(d, wid):
@@ -388,7 +391,8 @@ ROWS = [
 NEEDS = {"openbox": [("openbox", "openbox")], "mutter": [("mutter", "mutter")],
          "kwin": [("kwin_x11", "kwin-x11")], "xfwm4": [("xfwm4", "xfwm4")],
          "mutter-wayland": [("mutter", "mutter"), ("Xwayland", "xwayland")],
-         "kwin-wayland": [("kwin_wayland", "kwin-wayland"), ("Xwayland", "xwayland")]}
+         "kwin-wayland": [("kwin_wayland", "kwin-wayland"), ("Xwayland", "xwayland")],
+         "plasma": [("kwin_x11", "kwin-x11"), ("plasmashell", "plasma-desktop")]}
 
 
 def skip_reason(wm):
