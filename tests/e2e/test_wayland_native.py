@@ -13,7 +13,10 @@ compositor, each case with a fresh program.
   - while the box is open, a click on the clock window or on the dialog
     leaves the box active with the keyboard: Enter closes it, the dialog is
     active again with the keyboard in the field that had it (what is typed
-    next lands there, and Enter there is OK: a second box names the text).
+    next lands there, and Enter there is OK: a second box names the text);
+  - every window of the program and the help window carry the app id
+    "wekkary", the desktop entry's name (read from the program's own Wayland
+    requests, WAYLAND_DEBUG);
 
 Windows are found on screenshots of the compositor's output: a window that
 appears is what changed on the screen, and each is then dragged by its title
@@ -23,6 +26,7 @@ window's whole width; the window's body is another colour.
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -44,6 +48,12 @@ QT_MAXIMISE_BOX = (40, 15)
 # window's top, in either title bar's window.
 MENU_STRIP = 36
 ERROR_TEXT = "'abc' is not a valid time."
+# The desktop entry's name, the program's app id.
+APP_ID = "wekkary"
+# A toplevel window's creation, title and app id among the requests
+# WAYLAND_DEBUG=1 prints.
+TOPLEVEL_REQUEST = re.compile(r' -> (xdg_surface@\d+|xdg_toplevel@\d+)\.(get_toplevel|set_title|set_app_id)'
+                              r'\((?:new id )?(?:xdg_toplevel@(\d+)|"(.*)")\)$')
 
 
 class RowFailed(Exception):
@@ -215,9 +225,9 @@ class Compositor:
 class Session:
     """The program on the compositor, its windows' rectangles as found."""
 
-    def __init__(self, c):
+    def __init__(self, c, env=None):
         self.c = c
-        self.app = c.d.start(env=c.app_env())
+        self.app = c.d.start(env=dict(c.app_env(), **(env or {})))
         self.rects = {}
         self.label = None
         self.caption = None  # the active caption colour
@@ -388,6 +398,24 @@ class Session:
         active = [name for name, rect in self.rects.items() if shot.pixel(rect[0] + 2, rect[1] + 1) == self.caption]
         return active[0] if len(active) == 1 else None
 
+    def toplevels(self):
+        """(title, app id) of each toplevel window the program and its help
+        viewer asked for, from their Wayland requests (WAYLAND_DEBUG=1); the
+        two share one stderr, and each window's requests follow its creation."""
+        made, current = [], {}
+        for line in self.app.lines():
+            match = TOPLEVEL_REQUEST.search(line)
+            if not match:
+                continue
+            target, request, made_id, text = match.groups()
+            if request == "get_toplevel":
+                record = {"title": None, "app_id": None}
+                made.append(record)
+                current["xdg_toplevel@" + made_id] = record
+            elif target in current:
+                current[target]["title" if request == "set_title" else "app_id"] = text
+        return [(r["title"], r["app_id"]) for r in made]
+
     def stop(self):
         if self.alive():
             self.app.signal(15)
@@ -455,6 +483,24 @@ def box_caption(s):
     s.c.keys("Return")
 
 
+def app_ids(s):
+    s.open_clock()
+    s.open_dialog()
+    s.open_about()
+    s.focus_clock()
+    s.c.keys("F1")
+
+    def helped():
+        return any(title and (title == "Help" or title.endswith(" - Help")) for title, _ in s.toplevels())
+
+    expect(wait_until(lambda: helped() or not s.alive(), 20, 0.2) and s.alive(),
+           "no help window was asked for after F1: %r" % (s.toplevels(),))
+    windows = s.toplevels()
+    expect(len(windows) >= 4, "fewer than four toplevel windows were asked for: %r" % (windows,))
+    wrong = [(title, app_id) for title, app_id in windows if app_id != APP_ID]
+    expect(not wrong, "windows without the app id %r: %r" % (APP_ID, wrong))
+
+
 def click_during_box(window):
     def case(s):
         s.open_clock()
@@ -507,6 +553,7 @@ CASES = [
     ("the error box's title bar and caption", box_caption),
     ("box open, a click on the clock window", click_during_box("clock")),
     ("box open, a click on the alarm dialog", click_during_box("dialog")),
+    ("the app id of every window, the help window's too", app_ids),
 ]
 
 
@@ -518,7 +565,7 @@ def run_compositor(name):
         c = Compositor(d, name)
         c.start()
         for title, case in CASES:
-            s = Session(c)
+            s = Session(c, {"WAYLAND_DEBUG": "1"} if case is app_ids else None)
             began = time.monotonic()
             try:
                 case(s)
@@ -535,6 +582,10 @@ def run_compositor(name):
 
 def main():
     failures = []
+    # WEKKARY_TEST_ROWS: only the rows whose titles contain it.
+    only = os.environ.get("WEKKARY_TEST_ROWS")
+    if only:
+        CASES[:] = [(title, case) for title, case in CASES if only in title]
     for name in ("weston", "mutter"):
         failures += run_compositor(name)
     if failures:
