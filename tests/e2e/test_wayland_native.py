@@ -17,6 +17,10 @@ compositor, each case with a fresh program.
   - every window of the program and the help window carry the app id
     "wekkary", the desktop entry's name (read from the program's own Wayland
     requests, WAYLAND_DEBUG);
+  - mutter's maximise keys (Super+Up, Alt+F10) on each of the three windows:
+    the program runs on and nothing on the screen changes (weston's
+    Super+Shift+M is not checked: it ends the program, see
+    MAXIMISE_UNCHECKED).
 
 Windows are found on screenshots of the compositor's output: a window that
 appears is what changed on the screen, and each is then dragged by its title
@@ -54,6 +58,15 @@ APP_ID = "wekkary"
 # WAYLAND_DEBUG=1 prints.
 TOPLEVEL_REQUEST = re.compile(r' -> (xdg_surface@\d+|xdg_toplevel@\d+)\.(get_toplevel|set_title|set_app_id)'
                               r'\((?:new id )?(?:xdg_toplevel@(\d+)|"(.*)")\)$')
+# The compositor's own keys that maximise the active window (each maximises
+# a resizable client, weston-terminal, in the same compositor).
+MAXIMISE_KEYS = {"weston": ["super+shift+m"], "mutter": ["super+Up", "alt+F10"]}
+# Why a compositor's maximise keys are not checked.
+MAXIMISE_UNCHECKED = {
+    "weston": "weston's Super+Shift+M maximises any window, and the program then ends with a protocol error "
+              "(a fixed-size window commits its own size in the maximised state weston configured, which "
+              "xdg-shell forbids); not fixed, not checked",
+}
 
 
 class RowFailed(Exception):
@@ -501,6 +514,36 @@ def app_ids(s):
     expect(not wrong, "windows without the app id %r: %r" % (APP_ID, wrong))
 
 
+def compositor_maximise(window):
+    def case(s):
+        if s.c.name in MAXIMISE_UNCHECKED:
+            print("  (%s)" % MAXIMISE_UNCHECKED[s.c.name])
+            return
+        s.open_clock()
+        if window == "dialog":
+            s.open_dialog()
+        elif window == "about":
+            s.open_about()
+        rect = s.rects[window]
+        # A click on its title bar (not into its controls) makes it active.
+        s.c.click(rect[0] + GRIP[0], rect[1] + GRIP[1])
+        expect(wait_until(lambda: s.active_window() == window, 5, 0.2),
+               "the %s window is not active after a click into it (%r is)" % (window, s.active_window()))
+        # The time shown may grow beyond the label's first extent: the
+        # label's rows across the clock window are left out.
+        clock = s.rects["clock"]
+        time_rows = (clock[0], s.label[1], clock[2], s.label[3])
+        before = s.quiet_shot([time_rows])
+        for key in MAXIMISE_KEYS[s.c.name]:
+            s.c.keys(key)
+            s.ticks_after(3)
+            s.expect_alive("the compositor's maximise key %s" % key)
+            changed = s.quiet_shot([time_rows]).changed(before, s.c.parked_pointer() + [s.label, time_rows])
+            expect(changed is None, "after the compositor's maximise key %s the screen changed at %r" %
+                   (key, changed))
+    return case
+
+
 def click_during_box(window):
     def case(s):
         s.open_clock()
@@ -554,6 +597,9 @@ CASES = [
     ("box open, a click on the clock window", click_during_box("clock")),
     ("box open, a click on the alarm dialog", click_during_box("dialog")),
     ("the app id of every window, the help window's too", app_ids),
+    ("the compositor's maximise keys, clock window", compositor_maximise("clock")),
+    ("the compositor's maximise keys, alarm dialog", compositor_maximise("dialog")),
+    ("the compositor's maximise keys, About box", compositor_maximise("about")),
 ]
 
 
