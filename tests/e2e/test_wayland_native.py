@@ -569,9 +569,11 @@ def click_during_box(window):
                "after a click on the %s window, Enter did not reach the box: it stays open" % window)
         if s.c.name == "weston" and window == "clock":
             # weston gives the keyboard to the topmost window left, the one
-            # clicked, and a client cannot ask it for another (it has no
-            # activation protocol).
-            print("  (weston: the keyboard goes to the clicked clock window after the box; not checked)")
+            # clicked, and a client cannot ask it for another: weston 10
+            # announces no xdg_activation_v1 (nor any other activation
+            # protocol), and a window mapped anew is placed anew.
+            print("  (weston 10: the keyboard goes to the clicked clock window after the box; weston announces no "
+                  "xdg_activation_v1, by which the program could give it back to the dialog; not checked)")
             return
         # The keyboard is back in the first field, and Enter there presses
         # OK again.
