@@ -37,6 +37,7 @@ import time
 
 import numpy
 
+import desktop
 from desktop import Desktop, wait_until
 
 OUTPUT = (1024, 768)
@@ -506,8 +507,13 @@ def app_ids(s):
     def helped():
         return any(title and (title == "Help" or title.endswith(" - Help")) for title, _ in s.toplevels())
 
-    expect(wait_until(lambda: helped() or not s.alive(), 20, 0.2) and s.alive(),
-           "no help window was asked for after F1: %r" % (s.toplevels(),))
+    try:
+        expect(wait_until(lambda: helped() or not s.alive(), 20, 0.2) and s.alive(),
+               "no help window was asked for after F1: %r" % (s.toplevels(),))
+    finally:
+        # The viewer outlives the program: it is stopped by its pid.
+        for pid in s.app.children("wekkary-help"):
+            desktop._stop_pid(pid, desktop._command_line(pid))
     windows = s.toplevels()
     expect(len(windows) >= 4, "fewer than four toplevel windows were asked for: %r" % (windows,))
     wrong = [(title, app_id) for title, app_id in windows if app_id != APP_ID]
