@@ -446,8 +446,11 @@ def maximise_click(window):
         elif window == "about":
             s.open_about()
         rect = s.rects[window]
-        # The window is active: a click into it changes nothing else.
-        s.c.click(rect[2] - 30, rect[1] + MENU_STRIP)
+        # The window is active: a click on its title bar changes nothing else
+        # (a click into the dialog's body could press one of its buttons).
+        s.c.click(rect[0] + GRIP[0], rect[1] + GRIP[1])
+        expect(wait_until(lambda: s.active_window() == window or s.caption is None, 5, 0.2),
+               "the %s window is not active after a click on its title bar (%r is)" % (window, s.active_window()))
         others = [r for name, r in s.rects.items() if name != window]
         before = s.quiet_shot(others)
         s.c.click(rect[2] - QT_MAXIMISE_BOX[0], rect[1] + QT_MAXIMISE_BOX[1])
