@@ -21,7 +21,8 @@ compositor, each case with a fresh program.
     window (weston's Super+Shift+M and Super+Shift+F, mutter's Super+Up and
     Alt+F10) on each of the three windows: the program runs on and nothing
     on the screen changes (weston ended the program with a protocol error at
-    Super+Shift+M, and left the About box full-screen at Super+Shift+F).
+    Super+Shift+M, and left the About box full-screen at Super+Shift+F);
+    the same keys on the error box: it stays as it was, and Enter closes it.
 
 Windows are found on screenshots of the compositor's output: a window that
 appears is what changed on the screen, and each is then dragged by its title
@@ -567,6 +568,25 @@ def compositor_maximise(window):
     return case
 
 
+def compositor_keys_on_box(s):
+    s.open_clock()
+    s.error_box()
+    expect(wait_until(s.box_bar, 5, 0.2), "the error box is not shown active")
+    clock = s.rects["clock"]
+    time_rows = (clock[0], s.label[1], clock[2], s.label[3])
+    before = s.quiet_shot([time_rows])
+    for key in SIZE_KEYS[s.c.name]:
+        s.c.keys(key)
+        s.ticks_after(3)
+        s.expect_alive("the compositor's key %s on the error box" % key)
+        changed = s.quiet_shot([time_rows]).changed(before, s.c.parked_pointer() + [s.label, time_rows])
+        expect(changed is None, "after the compositor's key %s on the error box the screen changed at %r" %
+               (key, changed))
+    # The box still takes the keyboard: Enter closes it.
+    s.c.keys("Return")
+    expect(wait_until(lambda: s.box_bar() is None, 5, 0.2), "Enter did not close the error box after the keys")
+
+
 def click_during_box(window):
     def case(s):
         s.open_clock()
@@ -625,6 +645,7 @@ CASES = [
     ("the compositor's maximise and full-screen keys, clock window", compositor_maximise("clock")),
     ("the compositor's maximise and full-screen keys, alarm dialog", compositor_maximise("dialog")),
     ("the compositor's maximise and full-screen keys, About box", compositor_maximise("about")),
+    ("the compositor's maximise and full-screen keys, error box", compositor_keys_on_box),
 ]
 
 
