@@ -10,9 +10,6 @@ FixedSizeStates::Answer FixedSizeStates::Reported(bool maximised, bool fullScree
     return wasSized ? Answer::Release : Answer::None;
 }
 
-bool FixedSizeStates::Framed() {
-    if (holding_ || !leaveAfterFrame_)
-        return false;
-    leaveAfterFrame_ = false;
-    return true;
+bool FixedSizeStates::Framed() const {
+    return !holding_ && leaveAfterFrame_;
 }

@@ -8,8 +8,8 @@
 //   compositor ends the program; and weston ignores a request to leave a state
 //   the window has not yet shown. So the window's frames are held back and it
 //   asks for full-screen instead, where a smaller window is allowed.
-// - Full-screen: the window shows one frame in it, then asks for the normal
-//   state (asked before that frame, weston ignores the request).
+// - Full-screen: once it has shown a frame in it, the window asks for the
+//   normal state (asked before that frame, weston ignores the request).
 class FixedSizeStates {
 public:
     // Release: the window is to be painted whole again (held or sized
@@ -18,8 +18,10 @@ public:
 
     // A state the compositor reported; fixed when the window's size is fixed.
     Answer Reported(bool maximised, bool fullScreen, bool fixed);
-    // A frame was shown: whether the window is to ask for the normal state now.
-    bool Framed();
+    // A frame was shown: whether the window is to ask for the normal state now
+    // (after each frame until the compositor reports it: a request that reaches
+    // it before the frame does is ignored).
+    bool Framed() const;
     // Whether the window's frames are held back.
     bool Holding() const { return holding_; }
 

@@ -32,7 +32,6 @@ bool WaylandFixedSize::StateReported() {
     const bool fixed = window_.minimumSize() == window_.maximumSize();
     switch (rule_.Reported(states & Qt::WindowMaximized, states & Qt::WindowFullScreen, fixed)) {
         case FixedSizeStates::Answer::AskFullScreen:
-            // Before the widget reads the state: it never sees the window maximised.
             handle_->setWindowStates((states & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
             break;
         case FixedSizeStates::Answer::Release:
@@ -44,11 +43,14 @@ bool WaylandFixedSize::StateReported() {
         case FixedSizeStates::Answer::None:
             break;
     }
-    return false;
+    // The widget never sees a sized state: its own answer to one (a form takes
+    // full-screen back) would reach the compositor amid the program's and undo
+    // the size weston configures for full-screen.
+    return fixed && (states & (Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// After the frame the expose paints (the widget paints it as it handles the
-// event), the window asks to leave full-screen.
+// After the frame an expose or update paints (the widget paints it as it
+// handles the event), the window asks to leave full-screen.
 void WaylandFixedSize::Exposed() {
     if (!rule_.Framed())
         return;
@@ -70,7 +72,12 @@ bool WaylandFixedSize::eventFilter(QObject* watched, QEvent* e) {
     if (watched == &window_) {
         if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange)
             Watch();
-        return e->type() == QEvent::UpdateRequest && rule_.Holding();
+        if (e->type() != QEvent::UpdateRequest)
+            return false;
+        if (rule_.Holding())
+            return true;
+        Exposed();
+        return false;
     }
     if (watched != handle_)
         return false;
@@ -78,12 +85,11 @@ bool WaylandFixedSize::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::WindowStateChange:
             return e->spontaneous() && StateReported();
         case QEvent::Expose:
+        case QEvent::UpdateRequest:
             if (rule_.Holding())
                 return true;
             Exposed();
             return false;
-        case QEvent::UpdateRequest:
-            return rule_.Holding();
         default:
             return false;
     }

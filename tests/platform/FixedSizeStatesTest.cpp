@@ -53,8 +53,8 @@ TEST(FixedSizeStatesTest, AFixedSizeWindowLeavesSizedStatesWithoutAFrameWhileMax
                 << row.why << ", report " << i;
             EXPECT_EQ(rule.Holding(), row.holding[i]) << row.why << ", report " << i;
             EXPECT_EQ(rule.Framed(), row.leaveAfterFrame[i]) << row.why << ", report " << i;
-            // It asks once per sized report, not on every frame.
-            EXPECT_FALSE(rule.Framed()) << row.why << ", report " << i;
+            // It asks again after each frame until the compositor reports the normal state.
+            EXPECT_EQ(rule.Framed(), row.leaveAfterFrame[i]) << row.why << ", report " << i;
         }
     }
 }
