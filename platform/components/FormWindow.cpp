@@ -10,6 +10,7 @@
 #include "platform/components/CaptionBar.h"
 #include "platform/components/TMainMenu.h"
 #include "platform/layout/LayoutLoader.h"
+#include "platform/windowing/WaylandFixedSize.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setProperty("HelpContext", QVariant::fromValue<quint32>(0));
     setAutoFillBackground(true);
     caption_ = CaptionBar::Attach(*this);
+    WaylandFixedSize::Attach(*this);
     ApplyFrame("bsSingle", {"biSystemMenu", "biMinimize", "biMaximize"});
 }
 

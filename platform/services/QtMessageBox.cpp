@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/components/CaptionBar.h"
+#include "platform/windowing/WaylandFixedSize.h"
 
 namespace {
 constexpr int kIdOk = 1;
@@ -88,6 +89,7 @@ int QtMessageBox::MessageBox(QWidget* owner, const QString& text, const QString&
     box.setWindowModality(systemModal ? Qt::ApplicationModal : Qt::WindowModal);
     // Where the toolkit leaves the title bar to the program, the box draws its own.
     CaptionBar::Attach(box);
+    WaylandFixedSize::Attach(box);
     // A box whose owner is not on screen (the program's hidden application
     // window) is transient for the program's whole window group, so that the
     // window manager keeps it above every window of the program. Transient

@@ -17,10 +17,12 @@ compositor, each case with a fresh program.
   - every window of the program and the help window carry the app id
     "wekkary", the desktop entry's name (read from the program's own Wayland
     requests, WAYLAND_DEBUG);
-  - mutter's maximise keys (Super+Up, Alt+F10) on each of the three windows:
-    the program runs on and nothing on the screen changes (weston's
-    Super+Shift+M is not checked: it ends the program, see
-    MAXIMISE_UNCHECKED).
+  - the compositor's keys that maximise or make full-screen the active
+    window (weston's Super+Shift+M and Super+Shift+F, mutter's Super+Up and
+    Alt+F10) on each of the three windows: the program runs on and nothing
+    on the screen changes (weston ended the program with a protocol error at
+    Super+Shift+M, and left the About box full-screen at Super+Shift+F);
+    the same keys on the error box: it stays as it was, and Enter closes it.
 
 Windows are found on screenshots of the compositor's output: a window that
 appears is what changed on the screen, and each is then dragged by its title
@@ -59,15 +61,10 @@ APP_ID = "wekkary"
 # WAYLAND_DEBUG=1 prints.
 TOPLEVEL_REQUEST = re.compile(r' -> (xdg_surface@\d+|xdg_toplevel@\d+)\.(get_toplevel|set_title|set_app_id)'
                               r'\((?:new id )?(?:xdg_toplevel@(\d+)|"(.*)")\)$')
-# The compositor's own keys that maximise the active window (each maximises
-# a resizable client, weston-terminal, in the same compositor).
-MAXIMISE_KEYS = {"weston": ["super+shift+m"], "mutter": ["super+Up", "alt+F10"]}
-# Why a compositor's maximise keys are not checked.
-MAXIMISE_UNCHECKED = {
-    "weston": "weston's Super+Shift+M maximises any window, and the program then ends with a protocol error "
-              "(a fixed-size window commits its own size in the maximised state weston configured, which "
-              "xdg-shell forbids); not fixed, not checked",
-}
+# The compositor's own keys that maximise or make full-screen the active
+# window (each changes a resizable client, weston-terminal, in the same
+# compositor; mutter binds no full-screen key by default).
+SIZE_KEYS = {"weston": ["super+shift+m", "super+shift+f"], "mutter": ["super+Up", "alt+F10"]}
 
 
 class RowFailed(Exception):
@@ -245,6 +242,7 @@ class Session:
         self.rects = {}
         self.label = None
         self.caption = None  # the active caption colour
+        self.ended = False  # the case ended the program itself
 
     def alive(self):
         return self.app.wait(0) is None
@@ -525,9 +523,6 @@ def app_ids(s):
 
 def compositor_maximise(window):
     def case(s):
-        if s.c.name in MAXIMISE_UNCHECKED:
-            print("  (%s)" % MAXIMISE_UNCHECKED[s.c.name])
-            return
         s.open_clock()
         if window == "dialog":
             s.open_dialog()
@@ -543,14 +538,53 @@ def compositor_maximise(window):
         clock = s.rects["clock"]
         time_rows = (clock[0], s.label[1], clock[2], s.label[3])
         before = s.quiet_shot([time_rows])
-        for key in MAXIMISE_KEYS[s.c.name]:
+        for key in SIZE_KEYS[s.c.name]:
             s.c.keys(key)
             s.ticks_after(3)
-            s.expect_alive("the compositor's maximise key %s" % key)
+            s.expect_alive("the compositor's key %s" % key)
             changed = s.quiet_shot([time_rows]).changed(before, s.c.parked_pointer() + [s.label, time_rows])
-            expect(changed is None, "after the compositor's maximise key %s the screen changed at %r" %
+            expect(changed is None, "after the compositor's key %s the screen changed at %r" %
                    (key, changed))
+        # The clock window is still drawn anew: its time goes on changing.
+        first = s.c.shot()
+        s.ticks_after(2)
+        expect(s.c.shot().changed(first, s.c.parked_pointer()) is not None,
+               "after the keys, the clock window's time no longer changes on the screen")
+        # The program ends as the user ends it, with nothing lost.
+        if window != "clock":
+            # Closed by its title bar's close box, the rightmost.
+            boxes = s.boxes(s.c.shot(), rect)
+            expect(boxes, "the %s window has no close box" % window)
+            s.c.click((boxes[0][0] + boxes[0][1]) // 2, rect[1] + GRIP[1])
+            expect(wait_until(lambda: s.c.shot().changed(s.c.background, [rect]) is not None and
+                              s.quiet_shot().changed(s.c.background, [s.rects["clock"], s.label] +
+                                                     s.c.parked_pointer()) is None, 5, 0.2),
+                   "its close box did not close the %s window" % window)
+        s.focus_clock()
+        s.c.keys("alt+f", "x")
+        code = s.app.wait(10)
+        expect(code == 0, "File > Exit after the keys: exit code %r" % (code,))
+        s.ended = True
     return case
+
+
+def compositor_keys_on_box(s):
+    s.open_clock()
+    s.error_box()
+    expect(wait_until(s.box_bar, 5, 0.2), "the error box is not shown active")
+    clock = s.rects["clock"]
+    time_rows = (clock[0], s.label[1], clock[2], s.label[3])
+    before = s.quiet_shot([time_rows])
+    for key in SIZE_KEYS[s.c.name]:
+        s.c.keys(key)
+        s.ticks_after(3)
+        s.expect_alive("the compositor's key %s on the error box" % key)
+        changed = s.quiet_shot([time_rows]).changed(before, s.c.parked_pointer() + [s.label, time_rows])
+        expect(changed is None, "after the compositor's key %s on the error box the screen changed at %r" %
+               (key, changed))
+    # The box still takes the keyboard: Enter closes it.
+    s.c.keys("Return")
+    expect(wait_until(lambda: s.box_bar() is None, 5, 0.2), "Enter did not close the error box after the keys")
 
 
 def click_during_box(window):
@@ -608,9 +642,10 @@ CASES = [
     ("box open, a click on the clock window", click_during_box("clock")),
     ("box open, a click on the alarm dialog", click_during_box("dialog")),
     ("the app id of every window, the help window's too", app_ids),
-    ("the compositor's maximise keys, clock window", compositor_maximise("clock")),
-    ("the compositor's maximise keys, alarm dialog", compositor_maximise("dialog")),
-    ("the compositor's maximise keys, About box", compositor_maximise("about")),
+    ("the compositor's maximise and full-screen keys, clock window", compositor_maximise("clock")),
+    ("the compositor's maximise and full-screen keys, alarm dialog", compositor_maximise("dialog")),
+    ("the compositor's maximise and full-screen keys, About box", compositor_maximise("about")),
+    ("the compositor's maximise and full-screen keys, error box", compositor_keys_on_box),
 ]
 
 
@@ -626,7 +661,8 @@ def run_compositor(name):
             began = time.monotonic()
             try:
                 case(s)
-                s.expect_alive(title)
+                if not s.ended:
+                    s.expect_alive(title)
                 print("%s: %s: ok (%.1f s)" % (name, title, time.monotonic() - began))
             except RowFailed as e:
                 failures.append("%s: %s: %s" % (name, title, e))
@@ -643,7 +679,9 @@ def main():
     only = os.environ.get("WEKKARY_TEST_ROWS")
     if only:
         CASES[:] = [(title, case) for title, case in CASES if only in title]
-    for name in ("weston", "mutter"):
+    # WEKKARY_TEST_COMPOSITORS: only these (comma-separated).
+    names = os.environ.get("WEKKARY_TEST_COMPOSITORS", "weston,mutter").split(",")
+    for name in names:
         failures += run_compositor(name)
     if failures:
         print("FAIL: %d rows failed:\n  %s" % (len(failures), "\n  ".join(failures)), file=sys.stderr)
