@@ -2,13 +2,14 @@
 #   cmake -DLAYOUT=<layout.json> -DCLASS=<form class> -DOUT_DIR=<dir> -P LayoutBinding.cmake
 # with, optionally, -DFORM_INCLUDE_PREFIX=<dir/> and -DCOMPONENT_INCLUDE_PREFIX=<dir/>
 # put before the form's and the components' header names in the includes.
-# <OUT_DIR>/<CLASS>Binding.h, included inside the form's class body: a typed
-# member for every named component of the layout and a declaration for every
-# handler its events name. <OUT_DIR>/<CLASS>Binding.cpp: BindLayout(), which
-# sets each member by the checked lookup Component<T>(name), and BindHandlers(),
-# which adds every handler from a table of member-function pointers. A control
-# or handler renamed in the layout then fails the build where the code uses
-# the old name.
+# <OUT_DIR>/<CLASS>Binding.h, included inside the form's class body: the
+# struct Ui, a typed member for every named component of the layout, held by
+# the form as its private member ui (read from outside, by the tests, through
+# Controls()), and a declaration for every handler its events name.
+# <OUT_DIR>/<CLASS>Binding.cpp: BindLayout(), which sets each member of ui by
+# the checked lookup Component<T>(name), and BindHandlers(), which adds every
+# handler from a table of member-function pointers. A control or handler
+# renamed in the layout then fails the build where the code uses the old name.
 
 cmake_minimum_required(VERSION 3.19)  # string(JSON)
 
@@ -91,8 +92,10 @@ collect_children()
 
 set(origin "// Written by cmake/LayoutBinding.cmake from ${layout_name}; do not edit.\n")
 
-# The header: members and handler declarations, inside the class body.
+# The header: the components' struct, the handler declarations and the
+# private member ui, inside the class body.
 set(header "${origin}// Included inside the class body of ${CLASS}.\n\npublic:\n")
+string(APPEND header "    // The components the layout names, set once it has loaded.\n    struct Ui {\n")
 set(kinds "")
 list(LENGTH members member_words)
 if(member_words GREATER 0)
@@ -101,17 +104,19 @@ if(member_words GREATER 0)
     math(EXPR j "${i} + 1")
     list(GET members ${i} kind)
     list(GET members ${j} name)
-    string(APPEND header "    ${kind}* ${name} = nullptr;\n")
+    string(APPEND header "        ${kind}* ${name} = nullptr;\n")
     if(NOT kind IN_LIST kinds)
       list(APPEND kinds "${kind}")
     endif()
   endforeach()
 endif()
-string(APPEND header "\n")
+string(APPEND header "    };\n    // What the layout made, for the tests that check it.\n")
+string(APPEND header "    const Ui& Controls() const { return ui; }\n\n")
 foreach(handler IN LISTS handlers)
   string(APPEND header "    void ${handler}(QObject* sender);\n")
 endforeach()
 string(APPEND header "\nprotected:\n    void BindLayout() override;\n    void BindHandlers() override;\n")
+string(APPEND header "\nprivate:\n    Ui ui;\n")
 
 # The source: the checked bind step and the handler table.
 set(source "${origin}\n#include \"${FORM_INCLUDE_PREFIX}${CLASS}.h\"\n\n")
@@ -125,7 +130,7 @@ if(member_words GREATER 0)
     math(EXPR j "${i} + 1")
     list(GET members ${i} kind)
     list(GET members ${j} name)
-    string(APPEND source "    ${name} = &Component<${kind}>(\"${name}\");\n")
+    string(APPEND source "    ui.${name} = &Component<${kind}>(\"${name}\");\n")
   endforeach()
 endif()
 string(APPEND source "}\n\nvoid ${CLASS}::BindHandlers() {\n")

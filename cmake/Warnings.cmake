@@ -1,11 +1,12 @@
 # Warning, sanitizer and instrumentation flags shared by every target of the
 # project.
 add_library(wekkary_flags INTERFACE)
-target_compile_options(wekkary_flags INTERFACE -Wall -Wextra -Wpedantic)
-# The strict build (the test command's) also rejects implicit narrowing and
-# sign changes and names that hide others.
+# Every build warns of implicit narrowing and sign changes and of names that
+# hide others; the strict build (the test command's) makes each warning an
+# error.
+target_compile_options(wekkary_flags INTERFACE -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
 if(WEKKARY_WERROR)
-  target_compile_options(wekkary_flags INTERFACE -Werror -Wconversion -Wsign-conversion -Wshadow)
+  target_compile_options(wekkary_flags INTERFACE -Werror)
 endif()
 if(WEKKARY_FUZZ)
   # libFuzzer's coverage instrumentation with the sanitizers, on the normal

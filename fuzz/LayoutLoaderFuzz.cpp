@@ -17,11 +17,11 @@
 
 #include "platform/Errors.h"
 #include "platform/components/FormWindow.h"
+#include "platform/components/ITimerService.h"
 #include "platform/components/RegisterStandardComponents.h"
 #include "platform/layout/ComponentRegistry.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/LayoutNode.h"
-#include "platform/services/ITimerService.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ QString TAboutBox::CopyrightNotice() {
 void TAboutBox::Loaded() {
     // A screen reader names the program's icon as the program is named under it.
     if (TApplication* application = Owner())
-        ProgramIcon->setAccessibleName(QString::fromStdString(application->Title()));
+        ui.ProgramIcon->setAccessibleName(QString::fromStdString(application->Title()));
 
     // Enter presses the default OK button wherever the focus is; there is no
     // cancel button, so Esc does nothing. An Alt+letter goes to the clock
@@ -33,11 +33,11 @@ void TAboutBox::Loaded() {
     DialogKeyFilter::Install(
         *this, [application]() -> QWidget* { return application ? application->MainForm() : nullptr; });
     // The OK button has the focus whenever the box is active.
-    FocusMemoryFilter::Install(*this, [this]() -> QWidget* { return OKButton; });
+    FocusMemoryFilter::Install(*this, [this]() -> QWidget* { return ui.OKButton; });
 }
 
 void TAboutBox::FormCreate(QObject*) {
-    Copyright->SetCaption(CopyrightNotice());
+    ui.Copyright->SetCaption(CopyrightNotice());
 }
 
 void TAboutBox::OKButtonClick(QObject*) {

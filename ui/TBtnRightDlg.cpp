@@ -28,7 +28,7 @@ void TBtnRightDlg::Loaded() {
     TApplication* application = Owner();
     DialogKeyFilter::Install(
         *this, [application]() -> QWidget* { return application ? application->MainForm() : nullptr; });
-    FocusMemoryFilter::Install(*this, [this]() -> QWidget* { return OKBtn; });
+    FocusMemoryFilter::Install(*this, [this]() -> QWidget* { return ui.OKBtn; });
 }
 
 void TBtnRightDlg::FormCreate(QObject*) {

@@ -28,7 +28,7 @@ private:
     void Loaded() override;
     // Field k (1 to 5) belongs to alarm slot k.
     std::array<TEdit*, 5> Fields() const {
-        return {Edit1, Edit2, Edit3, Edit4, Edit5};
+        return {ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5};
     }
 };
 

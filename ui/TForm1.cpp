@@ -30,17 +30,17 @@ void TForm1::WriteClockText() {
     const IClock& clock = Owner()->GetServices().clock;
     const TimeSettings& settings = Owner()->GetTimeSettings();
     const ClockReading reading = clock.Now();
-    Label1->SetCaption(QString::fromStdString(FormatTimeOfDay(reading.Local, settings)));
+    ui.Label1->SetCaption(QString::fromStdString(FormatTimeOfDay(reading.Local, settings)));
     if (tickObserver_)
-        tickObserver_(*this, Label1->Caption());
+        tickObserver_(*this, ui.Label1->Caption());
     if (alarmCheck_)
-        alarmCheck_->Run(Label1->Caption().toStdString(), reading.EpochSecond, settings);
+        alarmCheck_->Run(ui.Label1->Caption().toStdString(), reading.EpochSecond, settings);
 }
 
 void TForm1::FormCreate(QObject*) {
     Owner()->SetHelpFileName("WEKKARY.HLP");
     const IClock& clock = Owner()->GetServices().clock;
-    Label1->SetCaption(
+    ui.Label1->SetCaption(
         QString::fromStdString(FormatTimeOfDay(CurrentTimeOfDay(clock), Owner()->GetTimeSettings())));
 }
 

@@ -9,8 +9,8 @@
 #include "platform/Fonts.h"
 #include "platform/components/CaptionBar.h"
 #include "platform/components/TMainMenu.h"
+#include "platform/components/WaylandFixedSize.h"
 #include "platform/layout/LayoutLoader.h"
-#include "platform/windowing/WaylandFixedSize.h"
 
 namespace {
 

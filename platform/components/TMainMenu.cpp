@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "platform/accessibility/QuietFocus.h"
+#include "platform/components/QuietFocus.h"
 #include "platform/layout/ComponentReader.h"
 #include "platform/layout/ComponentRegistry.h"
 

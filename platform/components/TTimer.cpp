@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "platform/Errors.h"
+#include "platform/components/ITimerService.h"
 #include "platform/layout/ComponentReader.h"
 #include "platform/layout/ComponentRegistry.h"
-#include "platform/services/ITimerService.h"
 
 TTimer::TTimer(ITimerService* service, QObject* parent) : QObject(parent), service_(service) {}
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "platform/components/CaptionBar.h"
-#include "platform/windowing/WaylandFixedSize.h"
+#include "platform/components/WaylandFixedSize.h"
 
 namespace {
 constexpr int kIdOk = 1;

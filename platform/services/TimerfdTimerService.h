@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/services/ITimerService.h"
+#include "platform/components/ITimerService.h"
 
 class ITimerfdSystem;
 

@@ -12,7 +12,9 @@ the project's own choices. Checked:
   empty, XDG_RUNTIME_DIR and TMPDIR are unset, and /tmp and /var/tmp are
   private empty folders for the build (a mount namespace; where that cannot
   be made, TMPDIR points at a watched folder instead) that stay empty;
-- the build's output has no warning from qhelpgenerator;
+- the build's output has no warning from qhelpgenerator, and none from the
+  compiler, whose lines for the project's own sources carry the warnings
+  every build has (-Wconversion -Wsign-conversion -Wshadow);
 - lintian --pedantic on the .changes reports nothing upstream could fix.
 For time, the package is built with DEB_BUILD_OPTIONS=nocheck (no unit
 tests built); dh_auto_test then runs once on that tree. Also, a Release
@@ -32,6 +34,9 @@ import sys
 import tempfile
 
 from desktop import check, elf_search_paths, fail
+
+# The warnings every build has, beyond -Wall -Wextra -Wpedantic.
+STRICT_WARNINGS = ["-Wconversion", "-Wsign-conversion", "-Wshadow"]
 
 # What lintian may say of the example that only the packager can change: its
 # placeholder name and address, and the Debian-archive matters of a first upload.
@@ -106,6 +111,23 @@ def check_compile_lines(build_dir, flags, what):
             check(got == want, "%s: the last %s on the line for %s is %s, not the builder's %s"
                   % (what, pattern, entry["file"], got, want))
     print("%s: the expected flags stand, last of their kind, on all %d compile lines" % (what, len(entries)))
+
+
+def check_strict_warnings(build_dir, output):
+    """The project's own sources (not those moc and rcc write into the build
+    tree) compile with the warnings every build has, and the compiler warns of
+    nothing."""
+    with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    inside = os.path.realpath(build_dir) + os.sep
+    own = [e for e in entries if not os.path.realpath(os.path.join(e["directory"], e["file"])).startswith(inside)]
+    check(len(own) > 50, "only %d compile lines for the project's own sources" % len(own))
+    for entry in own:
+        missing = [w for w in STRICT_WARNINGS if w not in shlex.split(entry["command"])]
+        check(not missing, "%s is compiled without %s" % (entry["file"], missing))
+    warnings = re.findall(r"^\S+:\d+:\d+: warning: .*$", output, re.MULTILINE)
+    check(not warnings, "the compiler warns in the package build:\n" + "\n".join(warnings[:20]))
+    print("the package build: %d own sources with %s, no compiler warning" % (len(own), " ".join(STRICT_WARNINGS)))
 
 
 def elf_files(root):
@@ -260,6 +282,7 @@ def main():
             check(noise not in output, "the build's output holds %r" % noise)
         multiarch = run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"])[1].strip()
         check_compile_lines(os.path.join(src, "obj-" + multiarch), flags, "the package build")
+        check_strict_warnings(os.path.join(src, "obj-" + multiarch), output)
 
         arch = run(["dpkg", "--print-architecture"])[1].strip()
         artefacts = sorted(n for n in os.listdir(scratch) if n.startswith("wekkary"))

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/windowing/FixedSizeStates.h"
+#include "platform/components/FixedSizeStates.h"
 
 namespace {
 

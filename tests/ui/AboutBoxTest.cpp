@@ -30,7 +30,7 @@ namespace {
 
 // Shows the box the way Help > About does and waits until it is active.
 bool ShowAboutBox() {
-    Form1->About1Click(Form1->About1);
+    Form1->About1Click(Form1->Controls().About1);
     return WaitUntilActive(AboutBox);
 }
 
@@ -79,14 +79,15 @@ TEST(AboutBoxTest, WindowSettingsAndLayoutTable) {
             QString text;  // empty for the panel and the image
         };
         QWidget* client = AboutBox->ClientArea();
+        const TAboutBox::Ui& box = AboutBox->Controls();
         const std::vector<Row> rows = {
-            {AboutBox->Panel1, client, {8, 8, 281, 161}, {}},
-            {AboutBox->ProgramIcon, AboutBox->Panel1, {8, 16, 33, 33}, {}},
-            {AboutBox->ProductName, AboutBox->Panel1, {88, 16, 80, 13}, "Dovrenix"},
-            {AboutBox->Version, AboutBox->Panel1, {88, 40, 65, 13}, "Version 1.0"},
-            {AboutBox->Copyright, AboutBox->Panel1, {8, 80, 265, 13}, TAboutBox::CopyrightNotice()},
-            {AboutBox->Comments, AboutBox->Panel1, {8, 104, 265, 17}, "Quenfold Software"},
-            {AboutBox->OKButton, client, {111, 178, 77, 27}, "OK"},
+            {box.Panel1, client, {8, 8, 281, 161}, {}},
+            {box.ProgramIcon, box.Panel1, {8, 16, 33, 33}, {}},
+            {box.ProductName, box.Panel1, {88, 16, 80, 13}, "Dovrenix"},
+            {box.Version, box.Panel1, {88, 40, 65, 13}, "Version 1.0"},
+            {box.Copyright, box.Panel1, {8, 80, 265, 13}, TAboutBox::CopyrightNotice()},
+            {box.Comments, box.Panel1, {8, 104, 265, 17}, "Quenfold Software"},
+            {box.OKButton, client, {111, 178, 77, 27}, "OK"},
         };
         for (const Row& row : rows) {
             ASSERT_NE(row.control, nullptr);
@@ -107,20 +108,19 @@ TEST(AboutBoxTest, WindowSettingsAndLayoutTable) {
             EXPECT_EQ(font.pixelSize(), 11) << name;
             EXPECT_EQ(font.family(), QFont("Liberation Sans").family()) << name;
         }
-        EXPECT_TRUE(AboutBox->Comments->WordWrap());
-        EXPECT_EQ(AboutBox->Panel1->BevelOuter(), TPanelBevel::bvLowered);
-        EXPECT_EQ(AboutBox->Panel1->BevelInner(), TPanelBevel::bvRaised);
-        EXPECT_EQ(AboutBox->Panel1->BevelWidth(), 1);
-        EXPECT_EQ(AboutBox->ProgramIcon->PictureName(), "MAINICON");
-        EXPECT_TRUE(AboutBox->ProgramIcon->Stretch());
-        EXPECT_EQ(AboutBox->ProgramIcon->accessibleName(), "Wekkary")
-            << "a screen reader's name for the icon";
-        EXPECT_EQ(AboutBox->OKButton->Kind(), TBitBtnKind::bkOK);
-        EXPECT_TRUE(AboutBox->OKButton->Default());
-        EXPECT_FALSE(AboutBox->OKButton->Cancel());
-        EXPECT_EQ(AboutBox->OKButton->Margin(), 2);
-        EXPECT_EQ(AboutBox->OKButton->Spacing(), -1);
-        EXPECT_EQ(AboutBox->ActiveControl(), AboutBox->OKButton);
+        EXPECT_TRUE(box.Comments->WordWrap());
+        EXPECT_EQ(box.Panel1->BevelOuter(), TPanelBevel::bvLowered);
+        EXPECT_EQ(box.Panel1->BevelInner(), TPanelBevel::bvRaised);
+        EXPECT_EQ(box.Panel1->BevelWidth(), 1);
+        EXPECT_EQ(box.ProgramIcon->PictureName(), "MAINICON");
+        EXPECT_TRUE(box.ProgramIcon->Stretch());
+        EXPECT_EQ(box.ProgramIcon->accessibleName(), "Wekkary") << "a screen reader's name for the icon";
+        EXPECT_EQ(box.OKButton->Kind(), TBitBtnKind::bkOK);
+        EXPECT_TRUE(box.OKButton->Default());
+        EXPECT_FALSE(box.OKButton->Cancel());
+        EXPECT_EQ(box.OKButton->Margin(), 2);
+        EXPECT_EQ(box.OKButton->Spacing(), -1);
+        EXPECT_EQ(AboutBox->ActiveControl(), box.OKButton);
     });
 }
 
@@ -128,7 +128,7 @@ TEST(AboutBoxTest, CopyrightLineReplacesThePlaceholderAndFitsTheLabel) {
     EXPECT_EQ(LayoutCaption("Copyright"), "Copyright") << "the layout keeps the placeholder";
     ProgramHarness program;
     program.Run([&](TApplication&) {
-        TLabel* copyright = AboutBox->Copyright;
+        TLabel* copyright = AboutBox->Controls().Copyright;
         EXPECT_EQ(copyright->Caption(), TAboutBox::CopyrightNotice());
         EXPECT_NE(copyright->Caption(), "Copyright");
         EXPECT_TRUE(copyright->Caption().startsWith(QStringLiteral("Copyright \u00A9 ")));
@@ -152,11 +152,12 @@ TEST(AboutBoxTest, FirstShowingCentresItLaterShowingsKeepWhereItWasMoved) {
 
         AboutBox->move(37, 41);
         const QPoint moved = AboutBox->pos();
-        AboutBox->OKButtonClick(AboutBox->OKButton);
+        AboutBox->OKButtonClick(AboutBox->Controls().OKButton);
         EXPECT_FALSE(AboutBox->isVisible());
         ASSERT_TRUE(ShowAboutBox());
         EXPECT_EQ(AboutBox->pos(), moved) << "not centred again";
-        EXPECT_EQ(AboutBox->Copyright->Caption(), TAboutBox::CopyrightNotice()) << "kept while hidden";
+        EXPECT_EQ(AboutBox->Controls().Copyright->Caption(), TAboutBox::CopyrightNotice())
+            << "kept while hidden";
     });
 }
 
@@ -170,7 +171,7 @@ TEST(AboutBoxTest, AboutWhileTheBoxIsOpenOnlyBringsItToTheFront) {
         ASSERT_TRUE(ShowAboutBox()) << "the open box becomes the active window";
         EXPECT_EQ(AboutBox->pos(), moved);
         EXPECT_EQ(TopLevelAboutBoxes(), 1);
-        EXPECT_EQ(AboutBox->focusWidget(), AboutBox->OKButton);
+        EXPECT_EQ(AboutBox->focusWidget(), AboutBox->Controls().OKButton);
     });
 }
 
@@ -178,15 +179,15 @@ TEST(AboutBoxTest, OkButtonHasTheFocusWheneverTheBoxIsActive) {
     ProgramHarness program;
     program.Run([&](TApplication&) {
         ASSERT_TRUE(ShowAboutBox());
-        EXPECT_EQ(QApplication::focusWidget(), AboutBox->OKButton) << "at the first showing";
+        EXPECT_EQ(QApplication::focusWidget(), AboutBox->Controls().OKButton) << "at the first showing";
         ASSERT_TRUE(Activate(*Form1));
-        AboutBox->OKButton->clearFocus();
+        AboutBox->Controls().OKButton->clearFocus();
         ASSERT_TRUE(Activate(*AboutBox));
-        EXPECT_TRUE(WaitFor([] { return QApplication::focusWidget() == AboutBox->OKButton; }))
+        EXPECT_TRUE(WaitFor([] { return QApplication::focusWidget() == AboutBox->Controls().OKButton; }))
             << "back from the clock window";
-        AboutBox->OKButtonClick(AboutBox->OKButton);
+        AboutBox->OKButtonClick(AboutBox->Controls().OKButton);
         ASSERT_TRUE(ShowAboutBox());
-        EXPECT_EQ(QApplication::focusWidget(), AboutBox->OKButton) << "at a later showing";
+        EXPECT_EQ(QApplication::focusWidget(), AboutBox->Controls().OKButton) << "at a later showing";
     });
 }
 
@@ -213,9 +214,9 @@ TEST(AboutBoxTest, KeysThatCloseTheBoxAndKeysThatDoNot) {
         ProgramHarness program;
         program.Run([&](TApplication&) {
             ASSERT_TRUE(ShowAboutBox()) << row.why;
-            QWidget* target = AboutBox->OKButton;
+            QWidget* target = AboutBox->Controls().OKButton;
             if (row.focusOnWindow) {
-                AboutBox->OKButton->clearFocus();
+                AboutBox->Controls().OKButton->clearFocus();
                 target = AboutBox;
             }
             QTest::keyClick(target, row.key, row.modifiers);
@@ -233,10 +234,11 @@ TEST(AboutBoxTest, ClosingTheActiveBoxActivatesTheWindowBehindIt) {
         std::function<void()> close;
     };
     const std::vector<Row> rows = {
-        {"OK, the clock window behind", false, [] { AboutBox->OKButtonClick(AboutBox->OKButton); }},
+        {"OK, the clock window behind", false,
+         [] { AboutBox->OKButtonClick(AboutBox->Controls().OKButton); }},
         {"the system menu's Close or Alt+F4", false, [] { AboutBox->close(); }},
         {"OK, the alarm dialog in front of the clock window", true,
-         [] { AboutBox->OKButtonClick(AboutBox->OKButton); }},
+         [] { AboutBox->OKButtonClick(AboutBox->Controls().OKButton); }},
     };
     for (const Row& row : rows) {
         ProgramHarness program;

@@ -157,8 +157,8 @@ Slots ReadSlots() {
 }
 
 std::array<TEdit*, 5> Fields() {
-    return {BtnRightDlg->Edit1, BtnRightDlg->Edit2, BtnRightDlg->Edit3, BtnRightDlg->Edit4,
-            BtnRightDlg->Edit5};
+    return {BtnRightDlg->Controls().Edit1, BtnRightDlg->Controls().Edit2, BtnRightDlg->Controls().Edit3,
+            BtnRightDlg->Controls().Edit4, BtnRightDlg->Controls().Edit5};
 }
 
 // Types a text into the focused control, one key click per character.
@@ -242,7 +242,7 @@ TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
         int byEnter = 0, shown = 0, boxesShown = 0;
         for (int i = 1; i <= Iterations; ++i) {
             if (!model.open) {
-                Form1->SetAlarms1Click(Form1->SetAlarms1);
+                Form1->SetAlarms1Click(Form1->Controls().SetAlarms1);
                 ++shown;
                 QApplication::processEvents();  // the activation, mostly without a wait
                 ASSERT_TRUE(WaitUntilActive(BtnRightDlg)) << "iteration " << i;
@@ -263,7 +263,7 @@ TEST(BtnRightDlgSoakTest, TenThousandOksKeepEverySlotAndNoMemory) {
                 QTest::keyClick(field, Qt::Key_Return);
                 ++byEnter;
             } else {
-                QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
+                QTest::mouseClick(BtnRightDlg->Controls().OKBtn, Qt::LeftButton);
             }
             model.PressOk();
             QApplication::processEvents();

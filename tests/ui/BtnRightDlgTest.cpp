@@ -39,13 +39,13 @@ void WriteSlots(const Slots& values) {
 }
 
 std::array<TEdit*, 5> Fields() {
-    return {BtnRightDlg->Edit1, BtnRightDlg->Edit2, BtnRightDlg->Edit3, BtnRightDlg->Edit4,
-            BtnRightDlg->Edit5};
+    return {BtnRightDlg->Controls().Edit1, BtnRightDlg->Controls().Edit2, BtnRightDlg->Controls().Edit3,
+            BtnRightDlg->Controls().Edit4, BtnRightDlg->Controls().Edit5};
 }
 
 // File > Set Alarms, and wait until the dialog is the active window.
 bool ShowDialog() {
-    Form1->SetAlarms1Click(Form1->SetAlarms1);
+    Form1->SetAlarms1Click(Form1->Controls().SetAlarms1);
     return WaitUntilActive(BtnRightDlg);
 }
 
@@ -63,13 +63,14 @@ TEST(BtnRightDlgTest, WindowSettingsAndLayoutTable) {
         EXPECT_EQ(BtnRightDlg->ClientArea()->size(), QSize(388, 163));
         EXPECT_EQ(BtnRightDlg->HelpContext(), 2u);
         EXPECT_EQ(BtnRightDlg->Position(), TPosition::poScreenCenter);
-        EXPECT_EQ(BtnRightDlg->ActiveControl(), BtnRightDlg->OKBtn);
+        EXPECT_EQ(BtnRightDlg->ActiveControl(), BtnRightDlg->Controls().OKBtn);
         // Each label names its field for a screen reader.
-        const std::pair<TLabel*, TEdit*> labelled[] = {{BtnRightDlg->Label1, BtnRightDlg->Edit1},
-                                                       {BtnRightDlg->Label2, BtnRightDlg->Edit2},
-                                                       {BtnRightDlg->Label3, BtnRightDlg->Edit3},
-                                                       {BtnRightDlg->Label4, BtnRightDlg->Edit4},
-                                                       {BtnRightDlg->Label5, BtnRightDlg->Edit5}};
+        const std::pair<TLabel*, TEdit*> labelled[] = {
+            {BtnRightDlg->Controls().Label1, BtnRightDlg->Controls().Edit1},
+            {BtnRightDlg->Controls().Label2, BtnRightDlg->Controls().Edit2},
+            {BtnRightDlg->Controls().Label3, BtnRightDlg->Controls().Edit3},
+            {BtnRightDlg->Controls().Label4, BtnRightDlg->Controls().Edit4},
+            {BtnRightDlg->Controls().Label5, BtnRightDlg->Controls().Edit5}};
         for (const auto& [label, field] : labelled)
             EXPECT_EQ(label->FocusControl(), field) << label->objectName().toStdString();
 
@@ -79,7 +80,7 @@ TEST(BtnRightDlgTest, WindowSettingsAndLayoutTable) {
             QString text;
             bool bold;
         };
-        TBtnRightDlg& d = *BtnRightDlg;
+        const TBtnRightDlg::Ui& d = BtnRightDlg->Controls();
         const Row rows[] = {
             {d.Bevel1, {8, 8, 281, 145}, "", true},
             {d.Label1, {16, 24, 78, 13}, "Alarm Time 1:", true},
@@ -163,7 +164,7 @@ TEST(BtnRightDlgTest, OkReadsEachFieldIntoItsSlotUntilTheFirstBadOne) {
             WriteSlots(old);
             ASSERT_TRUE(ShowDialog());
             for (std::size_t k = 0; k < 5; ++k) Fields()[k]->setText(QString::fromStdString(row.fields[k]));
-            QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
+            QTest::mouseClick(BtnRightDlg->Controls().OKBtn, Qt::LeftButton);
 
             EXPECT_EQ(ReadSlots(), row.expected);
             for (std::size_t k = 0; k < 5; ++k)
@@ -198,16 +199,16 @@ TEST(BtnRightDlgTest, ErrorBoxDisablesTheWindowsAndGivesTheFocusBack) {
         ProgramHarness program;
         program.RunWithHelp([&](TApplication&) {
             ASSERT_TRUE(ShowDialog());
-            BtnRightDlg->Edit3->setText("abc");
+            BtnRightDlg->Controls().Edit3->setText("abc");
             bool disabledWhileOpen = false;
             program.services.messageBox.whileOpen = [&] {
                 disabledWhileOpen = !Form1->isEnabled() && !BtnRightDlg->isEnabled();
             };
             if (row.byEnter) {
-                BtnRightDlg->Edit3->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(BtnRightDlg->Edit3, Qt::Key_Return);
+                BtnRightDlg->Controls().Edit3->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(BtnRightDlg->Controls().Edit3, Qt::Key_Return);
             } else {
-                QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
+                QTest::mouseClick(BtnRightDlg->Controls().OKBtn, Qt::LeftButton);
             }
             ASSERT_EQ(program.services.messageBox.calls.size(), 1u);
             EXPECT_TRUE(disabledWhileOpen);
@@ -225,19 +226,19 @@ TEST(BtnRightDlgTest, CancelKeepsSlotsAndTypedTextsForALaterOk) {
         const Slots old = {"6:00:00 am", "", "", "", ""};
         WriteSlots(old);
         ASSERT_TRUE(ShowDialog());
-        BtnRightDlg->Edit1->setText("7:30");
-        BtnRightDlg->Edit2->setText("8:00");
-        QTest::mouseClick(BtnRightDlg->CancelBtn, Qt::LeftButton);
+        BtnRightDlg->Controls().Edit1->setText("7:30");
+        BtnRightDlg->Controls().Edit2->setText("8:00");
+        QTest::mouseClick(BtnRightDlg->Controls().CancelBtn, Qt::LeftButton);
         EXPECT_FALSE(BtnRightDlg->isVisible());
         EXPECT_EQ(ReadSlots(), old);
 
         ASSERT_TRUE(ShowDialog());
-        EXPECT_EQ(BtnRightDlg->Edit1->text(), "7:30");
-        EXPECT_EQ(BtnRightDlg->Edit2->text(), "8:00");
-        QTest::mouseClick(BtnRightDlg->OKBtn, Qt::LeftButton);
+        EXPECT_EQ(BtnRightDlg->Controls().Edit1->text(), "7:30");
+        EXPECT_EQ(BtnRightDlg->Controls().Edit2->text(), "8:00");
+        QTest::mouseClick(BtnRightDlg->Controls().OKBtn, Qt::LeftButton);
         EXPECT_EQ(ReadSlots(), (Slots{"7:30:00 am", "8:00:00 am", "", "", ""}));
         // The fields go on showing what was typed, not the values' clock text.
-        EXPECT_EQ(BtnRightDlg->Edit1->text(), "7:30");
+        EXPECT_EQ(BtnRightDlg->Controls().Edit1->text(), "7:30");
     });
 }
 
@@ -247,14 +248,14 @@ TEST(BtnRightDlgTest, ClearAllEmptiesFieldsAndSlotsAtOnceEvenBeforeCancel) {
         WriteSlots({"1:00:00 am", "2:00:00 am", "", "", "5:00:00 pm"});
         ASSERT_TRUE(ShowDialog());
         for (TEdit* field : Fields()) field->setText("9:00");
-        BtnRightDlg->Edit4->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(BtnRightDlg->Edit4, Qt::Key_A, Qt::AltModifier);
+        BtnRightDlg->Controls().Edit4->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(BtnRightDlg->Controls().Edit4, Qt::Key_A, Qt::AltModifier);
         for (TEdit* field : Fields()) EXPECT_EQ(field->text(), "");
         EXPECT_EQ(ReadSlots(), (Slots{"", "", "", "", ""}));
         EXPECT_TRUE(BtnRightDlg->isVisible());
         EXPECT_EQ(Focused(), "Edit4");
 
-        QTest::mouseClick(BtnRightDlg->CancelBtn, Qt::LeftButton);
+        QTest::mouseClick(BtnRightDlg->Controls().CancelBtn, Qt::LeftButton);
         EXPECT_EQ(ReadSlots(), (Slots{"", "", "", "", ""}));
     });
 }
@@ -267,12 +268,13 @@ TEST(BtnRightDlgTest, HelpButtonAndF1EverywhereAskForContextTwo) {
         ASSERT_TRUE(ShowDialog());
         auto& help = program.services.help;
         help.Clear();
-        QTest::mouseClick(BtnRightDlg->HelpBtn, Qt::LeftButton);
-        std::vector<QWidget*> targets = {BtnRightDlg->HelpBtn};
+        QTest::mouseClick(BtnRightDlg->Controls().HelpBtn, Qt::LeftButton);
+        std::vector<QWidget*> targets = {BtnRightDlg->Controls().HelpBtn};
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 BtnRightDlg->Edit1, BtnRightDlg->Edit2, BtnRightDlg->Edit3, BtnRightDlg->Edit4,
-                 BtnRightDlg->Edit5, BtnRightDlg->OKBtn, BtnRightDlg->CancelBtn, BtnRightDlg->HelpBtn,
-                 BtnRightDlg->Button1}) {
+                 BtnRightDlg->Controls().Edit1, BtnRightDlg->Controls().Edit2, BtnRightDlg->Controls().Edit3,
+                 BtnRightDlg->Controls().Edit4, BtnRightDlg->Controls().Edit5, BtnRightDlg->Controls().OKBtn,
+                 BtnRightDlg->Controls().CancelBtn, BtnRightDlg->Controls().HelpBtn,
+                 BtnRightDlg->Controls().Button1}) {
             control->setFocus(Qt::TabFocusReason);
             QTest::keyClick(control, Qt::Key_F1);
             targets.push_back(control);
@@ -346,7 +348,7 @@ TEST(BtnRightDlgTest, KeyboardTable) {
             const Slots old = {"6:00:00 am", "", "", "", ""};
             WriteSlots(old);
             ASSERT_TRUE(ShowDialog());
-            BtnRightDlg->Edit1->setText("7:30");
+            BtnRightDlg->Controls().Edit1->setText("7:30");
             program.services.help.Clear();
             QWidget* focus = BtnRightDlg->findChild<QWidget*>(row.focus);
             ASSERT_NE(focus, nullptr);
@@ -363,12 +365,12 @@ TEST(BtnRightDlgTest, KeyboardTable) {
                 case Result::Cancelled:
                     EXPECT_FALSE(open);
                     EXPECT_EQ(ReadSlots(), old);
-                    EXPECT_EQ(BtnRightDlg->Edit1->text(), "7:30");
+                    EXPECT_EQ(BtnRightDlg->Controls().Edit1->text(), "7:30");
                     break;
                 case Result::Cleared:
                     EXPECT_TRUE(open);
                     EXPECT_EQ(ReadSlots(), (Slots{"", "", "", "", ""}));
-                    EXPECT_EQ(BtnRightDlg->Edit1->text(), "");
+                    EXPECT_EQ(BtnRightDlg->Controls().Edit1->text(), "");
                     break;
                 case Result::Help:
                     EXPECT_TRUE(open);
@@ -398,8 +400,8 @@ TEST(BtnRightDlgTest, FirstShowingCentredOnOkThenPlaceAndFocusKept) {
 
         BtnRightDlg->move(40, 50);
         const QPoint moved = BtnRightDlg->pos();
-        BtnRightDlg->Edit4->setFocus(Qt::TabFocusReason);
-        QTest::mouseClick(BtnRightDlg->CancelBtn, Qt::LeftButton);
+        BtnRightDlg->Controls().Edit4->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(BtnRightDlg->Controls().CancelBtn, Qt::LeftButton);
         ASSERT_FALSE(BtnRightDlg->isVisible());
         EXPECT_TRUE(WaitUntilActive(Form1));
 
@@ -407,7 +409,7 @@ TEST(BtnRightDlgTest, FirstShowingCentredOnOkThenPlaceAndFocusKept) {
         EXPECT_EQ(BtnRightDlg->pos(), moved);
         EXPECT_TRUE(WaitFor([] { return Focused() == "CancelBtn"; })) << Focused().toStdString();
 
-        BtnRightDlg->Edit4->setFocus(Qt::TabFocusReason);
+        BtnRightDlg->Controls().Edit4->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(Activate(*Form1));
         ASSERT_TRUE(Activate(*BtnRightDlg));
         EXPECT_TRUE(WaitFor([] { return Focused() == "Edit4"; })) << Focused().toStdString();
@@ -420,11 +422,11 @@ TEST(BtnRightDlgTest, SetAlarmsWhileOpenOnlyBringsItToTheFront) {
         ASSERT_TRUE(ShowDialog());
         BtnRightDlg->move(60, 70);
         const QPoint at = BtnRightDlg->pos();
-        BtnRightDlg->Edit2->setText("8:00");
+        BtnRightDlg->Controls().Edit2->setText("8:00");
         ASSERT_TRUE(Activate(*Form1));
         ASSERT_TRUE(ShowDialog());
         EXPECT_EQ(BtnRightDlg->pos(), at);
-        EXPECT_EQ(BtnRightDlg->Edit2->text(), "8:00");
+        EXPECT_EQ(BtnRightDlg->Controls().Edit2->text(), "8:00");
         int dialogs = 0;
         for (QWidget* widget : QApplication::topLevelWidgets())
             dialogs += qobject_cast<TBtnRightDlg*>(widget) != nullptr;

@@ -62,9 +62,10 @@ TEST(StartSequenceTest, StepsInOrderThenTheClockWindowShownAlone) {
         EXPECT_FALSE(BtnRightDlg->isVisible());
         EXPECT_EQ(Form1->pos(), QPoint(200, 99));
         EXPECT_EQ(Form1->ClientArea()->size(), QSize(215, 49));
-        EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({3, 33, 35, 0}, TimeSettings{}))
+        EXPECT_EQ(Form1->Controls().Label1->Caption().toStdString(),
+                  FormatTimeOfDay({3, 33, 35, 0}, TimeSettings{}))
             << "the time is shown from the first showing, before any tick";
-        EXPECT_EQ(Form1->Timer1->Interval(), 1000);
+        EXPECT_EQ(Form1->Controls().Timer1->Interval(), 1000);
         EXPECT_FALSE(app.ApplicationWindow()->isVisible());
         EXPECT_EQ(app.ApplicationWindow()->windowTitle(), "Wekkary");
     });
@@ -133,7 +134,7 @@ TEST(StartSequenceTest, FileExitEndsTheEventLoopWithExitCodeZero) {
     TestServices services;
     bool exited = false;
     const int code = StartSequence(services.Get(), ProgramForms(), [&](TApplication& app) {
-        QTimer::singleShot(0, [] { Form1->Exit1->trigger(); });
+        QTimer::singleShot(0, [] { Form1->Controls().Exit1->trigger(); });
         // A loop that is not ended by File > Exit ends here with another code.
         QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
         exited = app.Run() == 0;

@@ -77,11 +77,13 @@ TEST(TForm1Test, AnErrorInATickGoesToTheDefaultErrorDisplayAndTheNextTickRuns) {
             EXPECT_EQ(box.owner.data(), app.ApplicationWindow()) << c.why;
             EXPECT_TRUE(disabledWhileOpen) << c.why;
             EXPECT_TRUE(Form1->isEnabled()) << c.why << ": enabled again afterwards";
-            EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({9, 59, 59, 0}, TimeSettings{}))
+            EXPECT_EQ(Form1->Controls().Label1->Caption().toStdString(),
+                      FormatTimeOfDay({9, 59, 59, 0}, TimeSettings{}))
                 << c.why << ": the failed tick ended before writing";
 
             program.Tick();
-            EXPECT_EQ(Form1->Label1->Caption().toStdString(), FormatTimeOfDay({10, 0, 0, 0}, TimeSettings{}))
+            EXPECT_EQ(Form1->Controls().Label1->Caption().toStdString(),
+                      FormatTimeOfDay({10, 0, 0, 0}, TimeSettings{}))
                 << c.why;
             EXPECT_EQ(program.services.messageBox.calls.size(), 1u) << c.why;
         });
@@ -104,7 +106,7 @@ TEST(TForm1Test, TwoTicksInOneSecondChangeNothingOnScreen) {
     program.clock.Set(kMorning);
     program.Run([&](TApplication&) {
         Settle();
-        TLabel* label = Form1->Label1;
+        TLabel* label = Form1->Controls().Label1;
         PaintCounter paints(label);
         const QRect before = label->geometry();
 
@@ -127,7 +129,7 @@ TEST(TForm1Test, LabelGrowsAndShrinksAtItsRightEdgeAndATooWideTextIsCutOff) {
     program.services.profile.Set("intl", "s1159", "WWWWWWW");
     program.clock.Set(kMorning);
     program.Run([&](TApplication&) {
-        TLabel* label = Form1->Label1;
+        TLabel* label = Form1->Controls().Label1;
         const QSize client = Form1->ClientArea()->size();
         const QSize window = Form1->size();
         struct Step {
@@ -163,9 +165,9 @@ TEST(TForm1Test, AnAmpersandInTheClockTextIsDrawnAsAMnemonicAndComparedUnchanged
         SetAlarmSlot(1, "10&00&00 AM");  // as the alarm dialog stores it, upper-cased here
         program.clock.Set(kMorning + 1);
         program.Tick();
-        const QString caption = Form1->Label1->Caption();
+        const QString caption = Form1->Controls().Label1->Caption();
         EXPECT_EQ(caption, "10&00&00 am") << "the label holds the clock text itself";
-        const TLabel::DrawnText drawn = TLabel::Drawn(caption, Form1->Label1->ShowAccelChar());
+        const TLabel::DrawnText drawn = TLabel::Drawn(caption, Form1->Controls().Label1->ShowAccelChar());
         EXPECT_EQ(drawn.text, "100000 am") << "each \"&\" is not drawn";
         EXPECT_EQ(drawn.underlined, (QVector<int>{2, 4})) << "and underlines the character after it";
         EXPECT_EQ(program.services.sound.Levels().size(), 100u)

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/services/ITimerService.h"
+#include "platform/components/ITimerService.h"
 
 // Records the timers asked for; Fire() runs a tick by hand; Refuse(true) makes
 // Create throw EOutOfResources as a system without free timers does.

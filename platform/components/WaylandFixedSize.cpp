@@ -1,4 +1,4 @@
-#include "platform/windowing/WaylandFixedSize.h"
+#include "platform/components/WaylandFixedSize.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/windowing/FixedSizeStates.h"
+#include "platform/components/FixedSizeStates.h"
 
 FixedSizeStates::Answer FixedSizeStates::Reported(bool maximised, bool fullScreen, bool fixed) {
     const bool wasSized = sized_;

@@ -1,4 +1,4 @@
-#include "platform/accessibility/QuietFocus.h"
+#include "platform/components/QuietFocus.h"
 
 #include <QAccessible>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "platform/windowing/FixedSizeStates.h"
+#include "platform/components/FixedSizeStates.h"
 
 class QWidget;
 class QWindow;
