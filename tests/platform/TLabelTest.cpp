@@ -90,7 +90,8 @@ TEST(TLabel, SameTextChangesAndRepaintsNothing) {
 TEST(TLabel, NewTextRepaintsTheChangedGlyphsOnlyAndLooksAsAWholeRepaint) {
     ClockWindow window;
     // A left-aligned italic label of fixed size: its glyphs overhang their
-    // neighbours, pairs are kerned, and a change may move the glyphs after it.
+    // neighbours, pairs are kerned, a change may move the glyphs after it or
+    // those before it (a mark, a script written right to left).
     TLabel italic(window.form->ClientArea());
     QFont italicFont = window.label.font();
     italicFont.setItalic(true);
@@ -115,6 +116,8 @@ TEST(TLabel, NewTextRepaintsTheChangedGlyphsOnlyAndLooksAsAWholeRepaint) {
         {"kerned pair", &italic, "AVA", "AWA", 1.0},
         {"glyphs after a change move", &italic, "Wolf 1", "Wolff 1", 1.0},
         {"shorter", &italic, "12:00:00", "12:00", 1.0},
+        {"combining mark", &italic, "12:00 e", "12:00 e\u0301", 1.0},
+        {"right to left", &italic, "12 \u05d0\u05d1\u05d2", "12 \u05d0\u05d1\u05d3", 1.0},
     };
     for (const Case& c : cases) {
         // The two labels overlap: only the one under test is shown.
