@@ -33,7 +33,10 @@ std::string XdgDataHome() {
 std::string FirstFile(const std::vector<std::string>& folders, const std::vector<std::string>& names) {
     for (const std::string& folder : folders) {
         for (const std::string& name : names) {
-            std::string path = folder.ends_with('/') ? folder + name : folder + '/' + name;
+            std::string path = folder;
+            if (!path.ends_with('/'))
+                path += '/';
+            path += name;
             struct stat info {};
             if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0)
                 return path;
