@@ -51,7 +51,8 @@ std::optional<QRect> ChangedTail(const QString& before, const QString& after, co
     const int x = metrics.horizontalAdvance(before.left(same));
     if (metrics.horizontalAdvance(before, same) != x || metrics.horizontalAdvance(after, same) != x)
         return std::nullopt;
-    const QRect ink = metrics.boundingRect(before.mid(same)) | metrics.boundingRect(after.mid(same));
+    const QRect ink =
+        metrics.tightBoundingRect(before.mid(same)) | metrics.tightBoundingRect(after.mid(same));
     return ink.translated(x, 0).adjusted(-1, -1, 1, 1);
 }
 
