@@ -40,9 +40,10 @@ bool DrawnInOrder(const QString& text) {
 
 // What a change from one line to another repaints, from the baseline origin:
 // the ink of both lines from the first character that differs to their ends,
-// with a pixel to spare for antialiasing. Nothing when the characters before
-// it are not drawn as they were (a kerned pair or a ligature across it, a
-// script that is not drawn in order).
+// with a pixel to spare for antialiasing; empty when neither tail draws a
+// pixel. None (a whole repaint) when the characters before it may not be
+// drawn as they were (a kerned pair or a ligature across it, a script that is
+// not drawn in order).
 std::optional<QRect> ChangedTail(const QString& before, const QString& after, const QFontMetrics& metrics) {
     if (!DrawnInOrder(before) || !DrawnInOrder(after))
         return std::nullopt;
@@ -53,6 +54,8 @@ std::optional<QRect> ChangedTail(const QString& before, const QString& after, co
         return std::nullopt;
     const QRect ink =
         metrics.tightBoundingRect(before.mid(same)) | metrics.tightBoundingRect(after.mid(same));
+    if (ink.isEmpty())
+        return QRect();
     return ink.translated(x, 0).adjusted(-1, -1, 1, 1);
 }
 
