@@ -19,7 +19,7 @@ BUILD_PACKAGES=(
 # What only the tests need (./setup.sh test installs both lists).
 TEST_PACKAGES=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev locales-all
-  libx11-dev libxcb-damage0-dev lintian
+  libx11-dev libxcb-damage0-dev libxcb-xfixes0-dev lintian
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils sox
   faketime libfaketime tzdata strace desktop-file-utils appstream dpkg-dev debhelper python3 imagemagick gdb
   python3-pyatspi

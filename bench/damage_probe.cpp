@@ -1,13 +1,33 @@
 // Prints one line per X damage event on a window: the wall-clock time in
 // microseconds since the epoch, so the startup benchmark can tell how long
-// after the change of the second the clock label was repainted.
+// after the change of the second the clock label was repainted, and the
+// area in pixels of what was damaged since the line before.
 //     damage_probe WINDOW-ID
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+namespace {
+
+// The pixels the region's rectangles cover (they do not overlap).
+long long Area(xcb_connection_t* c, xcb_xfixes_region_t region) {
+    xcb_xfixes_fetch_region_reply_t* reply =
+        xcb_xfixes_fetch_region_reply(c, xcb_xfixes_fetch_region(c, region), nullptr);
+    if (!reply)
+        return -1;
+    long long area = 0;
+    const xcb_rectangle_t* rects = xcb_xfixes_fetch_region_rectangles(reply);
+    for (int i = 0; i < xcb_xfixes_fetch_region_rectangles_length(reply); ++i)
+        area += static_cast<long long>(rects[i].width) * rects[i].height;
+    free(reply);
+    return area;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -25,9 +45,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "damage_probe: no DAMAGE extension\n");
         return 1;
     }
+    free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 2, 0), nullptr));
     free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
     const xcb_damage_damage_t damage = xcb_generate_id(c);
     xcb_damage_create(c, damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    const xcb_xfixes_region_t parts = xcb_generate_id(c);
+    xcb_xfixes_create_region(c, parts, 0, nullptr);
     xcb_flush(c);
     std::printf("ready\n");
     std::fflush(stdout);
@@ -35,10 +58,10 @@ int main(int argc, char** argv) {
         if ((event->response_type & 0x7f) == ext->first_event + XCB_DAMAGE_NOTIFY) {
             timespec now{};
             clock_gettime(CLOCK_REALTIME, &now);
-            // Take the damage away so that the next paint reports again.
-            xcb_damage_subtract(c, damage, XCB_NONE, XCB_NONE);
-            xcb_flush(c);
-            std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+            // Take the damage away, into parts, so that the next paint reports again.
+            xcb_damage_subtract(c, damage, XCB_NONE, parts);
+            std::printf("%lld %lld\n", static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000,
+                        Area(c, parts));
             std::fflush(stdout);
         }
         free(event);

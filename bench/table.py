@@ -25,8 +25,8 @@ Rows, each measured on all programs in the same run, interleaved:
   split by thread name), CPU
   time of the process and of the X server (/proc/.../schedstat, in ms per
   minute), and the X damage events on the clock window (bench/damage_probe):
-  their delay after the change of the wall-clock second, and seconds skipped
-  or repainted twice. Medians over the rounds; delays are over all repaints;
+  their delay after the change of the wall-clock second, the area each one
+  damaged, and seconds skipped or repainted twice. Medians over the rounds; delays are over all repaints;
 - after use (the clock, and the compared clock, on a desktop with openbox and
   a PulseAudio null sink): an alarm set in the dialog rings, Help > Contents is opened
   and closed, the dialog is used again; resident memory then, against 5 s;
@@ -184,12 +184,14 @@ def idle_round(d, build, p, seconds, phase):
     app = p.start(d)
     wid = d.wait_window(p.title)
     probe = d._spawn([os.path.join(build, "bench", "damage_probe"), str(wid)], stdout=subprocess.PIPE, text=True)
-    stamps = []
+    stamps, areas = [], []
 
     def read():
         for line in probe.stdout:
-            if line.strip().isdigit():
-                stamps.append(int(line))
+            fields = line.split()
+            if len(fields) == 2 and fields[0].isdigit():
+                stamps.append(int(fields[0]))
+                areas.append(int(fields[1]))
     threading.Thread(target=read, daemon=True).start()
     time.sleep(max(0.0, 5 - (time.monotonic() - started)))
     result = {"rss_kib": resident_kib(app.pid)}
@@ -198,7 +200,7 @@ def idle_round(d, build, p, seconds, phase):
     first_stamp = len(stamps)
     time.sleep(seconds)
     after, x1, t1 = threads(app.pid), runtime_ns(xpid), time.monotonic()
-    window = stamps[first_stamp:]
+    window, window_areas = stamps[first_stamp:], areas[first_stamp:]
     stop(app)
     probe.terminate()
     probe.wait(5)
@@ -214,12 +216,14 @@ def idle_round(d, build, p, seconds, phase):
         "cpu_ms_per_min": cpu / 1e6 * 60 / elapsed,
         "x_cpu_ms_per_min": (x1 - x0) / 1e6 * 60 / elapsed,
         "stamps": window,
+        "areas": window_areas,
     })
     return result
 
 
-def repaint_figures(stamp_runs):
+def repaint_figures(stamp_runs, area_runs):
     delays, skipped, repeated = [], 0, 0
+    areas = [a for run in area_runs for a in run]
     for stamps in stamp_runs:
         seconds = [s // 1_000_000 for s in stamps]
         delays += [(s % 1_000_000) / 1000 for s in stamps]
@@ -229,7 +233,8 @@ def repaint_figures(stamp_runs):
     return {"repaints": len(delays),
             "delay_median_ms": statistics.median(delays) if delays else None,
             "delay_max_ms": max(delays) if delays else None,
-            "seconds_skipped": skipped, "seconds_repeated": repeated}
+            "seconds_skipped": skipped, "seconds_repeated": repeated,
+            "area_median_px": statistics.median(areas) if areas else None}
 
 
 def idle_figures(d, build, progs, rounds, seconds):
@@ -246,7 +251,7 @@ def idle_figures(d, build, progs, rounds, seconds):
             "threads": {n: statistics.median(r["threads"].get(n, 0.0) for r in rs) for n in names},
             "cpu_ms_per_min": med("cpu_ms_per_min"), "x_cpu_ms_per_min": med("x_cpu_ms_per_min"),
         }
-        result[name].update(repaint_figures(r["stamps"] for r in rs))
+        result[name].update(repaint_figures([r["stamps"] for r in rs], [r["areas"] for r in rs]))
     return result
 
 
@@ -411,6 +416,7 @@ def print_table(progs, launches, idle, use, sound, bus):
     row("screen update after the second, ms (max)", "delay_max_ms", "%.2f")
     rows.append(["seconds skipped / repeated"] +
                 ["%d / %d" % (idle[n]["seconds_skipped"], idle[n]["seconds_repeated"]) for n in names])
+    row("area repainted a second, pixels (median)", "area_median_px", "%d")
     row("wake-ups per second, all threads", "wakeups_per_s", "%.2f")
     rows.append(["  per thread"] + [", ".join("%s %.2f" % (t, v) for t, v in idle[n]["threads"].items() if v >= 0.01)
                                     for n in names])

@@ -1,11 +1,9 @@
-#include <malloc.h>
 #include <QApplication>
 #include <QSessionManager>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "app/Application.h"
 #include "app/DisplayCheck.h"
@@ -62,19 +60,9 @@ std::vector<FormFactory> FormsToCreate() {
     return forms;
 }
 
-// One malloc arena for every thread, unless the user chose: the sound and help
-// threads come and go, and arenas of their own keep what they freed resident.
-void UseOneMallocArena() {
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max")))
-        return;
-    mallopt(M_ARENA_MAX, 1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOneMallocArena();
     // Qt aborts without a display; say so in one line instead.
     DisplayChoice display = ChooseDisplay();
     if (!display.problem.empty()) {

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <memory>
 
 #include "platform/layout/ComponentReader.h"
@@ -29,6 +30,33 @@ Qt::Alignment HorizontalFlag(TAlignment alignment) {
 // What is measured: an empty text, or one that draws nothing, counts as one blank.
 QString Measured(const QString& drawn) {
     return drawn.isEmpty() ? QStringLiteral(" ") : drawn;
+}
+
+// Characters below U+0300 (Latin, no combining mark, nothing written right to
+// left) are drawn one after the other, each in its own place.
+bool DrawnInOrder(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x300; });
+}
+
+// What a change from one line to another repaints, from the baseline origin:
+// the ink of both lines from the first character that differs to their ends,
+// with a pixel to spare for antialiasing; empty when neither tail draws a
+// pixel. None (a whole repaint) when the characters before it may not be
+// drawn as they were (a kerned pair or a ligature across it, a script that is
+// not drawn in order).
+std::optional<QRect> ChangedTail(const QString& before, const QString& after, const QFontMetrics& metrics) {
+    if (!DrawnInOrder(before) || !DrawnInOrder(after))
+        return std::nullopt;
+    const auto differ = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+    const auto same = static_cast<int>(differ.first - before.begin());
+    const int x = metrics.horizontalAdvance(before.left(same));
+    if (metrics.horizontalAdvance(before, same) != x || metrics.horizontalAdvance(after, same) != x)
+        return std::nullopt;
+    const QRect ink =
+        metrics.tightBoundingRect(before.mid(same)) | metrics.tightBoundingRect(after.mid(same));
+    if (ink.isEmpty())
+        return QRect();
+    return ink.translated(x, 0).adjusted(-1, -1, 1, 1);
 }
 
 }  // namespace
@@ -69,7 +97,6 @@ void TLabel::SetCaption(const QString& caption) {
         // its font need not be loaded before then.
         caption_ = caption;
         drawnWidth_.reset();
-        ink_.reset();
         AdjustBounds();
         TellShownTextChanged(before);
         return;
@@ -87,19 +114,17 @@ void TLabel::SetCaption(const QString& caption) {
 void TLabel::RepaintChangedText(const DrawnText& before, int leftBefore, const QSize& sizeBefore) {
     const DrawnText drawn = Drawn(caption_, showAccelChar_);
     const int left = TextLeft();
-    // Only a single line that keeps its place and has no underline is compared
-    // glyph by glyph; anything else is repainted whole.
+    // Only a single line that keeps its place and has no underline is repainted
+    // from its first change on; anything else is repainted whole.
     const bool inPlace = !wordWrap_ && size() == sizeBefore && layoutDirection() == Qt::LeftToRight &&
                          before.underlined.isEmpty() && drawn.underlined.isEmpty() && leftBefore == left;
-    if (!inPlace) {
-        ink_.reset();
+    const QFontMetrics metrics(font());
+    const std::optional<QRect> tail = inPlace ? ChangedTail(before.text, drawn.text, metrics) : std::nullopt;
+    if (!tail) {
         update();
         return;
     }
-    const LineInk inkBefore = ink_ ? *ink_ : LineInk(before.text, font(), this);
-    ink_ = LineInk(drawn.text, font(), this);
-    const QRect changed =
-        inkBefore.ChangedBox(*ink_).translated(left, QFontMetrics(font()).ascent()) & rect();
+    const QRect changed = tail->translated(left, metrics.ascent()) & rect();
     if (!changed.isEmpty())
         update(changed);
 }
@@ -155,7 +180,6 @@ void TLabel::SetWordWrap(bool wordWrap) {
     if (wordWrap == wordWrap_)
         return;
     wordWrap_ = wordWrap;
-    ink_.reset();
     AdjustBounds();
     update();
 }
@@ -166,7 +190,6 @@ void TLabel::SetShowAccelChar(bool show) {
     const auto before = ShownTextForReader();
     showAccelChar_ = show;
     drawnWidth_.reset();
-    ink_.reset();
     AdjustBounds();
     update();
     TellShownTextChanged(before);
@@ -184,7 +207,6 @@ void TLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         drawnWidth_.reset();
-        ink_.reset();
         AdjustBounds();
         update();
     }

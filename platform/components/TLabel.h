@@ -6,8 +6,6 @@
 #include <QWidget>
 #include <optional>
 
-#include "platform/components/LineInk.h"
-
 class ComponentRegistry;
 
 enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
@@ -17,8 +15,9 @@ enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
 // AutoSize the label takes the size of its text and keeps its left and top; an
 // empty text or a lone "&" is measured as one blank. Opaque unless Transparent.
 // Setting the text it already holds changes and repaints nothing; a new text
-// on one line in the same place repaints only the box of the glyphs that
-// differ (a clock's last digits), which looks the same as a whole repaint. A label may
+// on one line in the same place repaints only from the first character that
+// differs to the end (a clock's last digits), which looks the same as a whole
+// repaint. A label may
 // name a focus control (the field it stands for): to a screen reader it is that
 // control's label. A change of the shown text is told to the accessibility
 // layer, and only while a reader is active.
@@ -75,9 +74,6 @@ private:
     bool showAccelChar_ = true;
     bool transparent_ = false;
     QPointer<QWidget> focusControl_;
-    // The glyphs of the shown text as last laid out on one line, kept for the
-    // next change of text; none after anything else that moves them.
-    std::optional<LineInk> ink_;
     mutable std::optional<int> drawnWidth_;
 };
 

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include "platform/services/DataFolders.h"
 
 #ifndef WEKKARY_HELP_INSTALL_DIR
 #define WEKKARY_HELP_INSTALL_DIR "/usr/local/share/wekkary"
@@ -28,13 +31,8 @@ QStringList HelpFileLocator::FoldersFrom(const QString& executableDir, const QSt
     }
     if (!installDataDir.isEmpty() && !folders.contains(installDataDir))
         folders << installDataDir;
-    QString xdg = QString::fromLocal8Bit(xdgDataDirs);
-    if (xdg.isEmpty())
-        xdg = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString& entry : xdg.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (QDir::isRelativePath(entry))
-            continue;
-        const QString folder = QDir::cleanPath(QDir(entry).filePath(QStringLiteral("wekkary")));
+    for (const std::string& entry : XdgDataFolders(xdgDataDirs.toStdString())) {
+        const QString folder = QDir::cleanPath(QFile::decodeName(entry.c_str()) + QStringLiteral("/wekkary"));
         if (!folders.contains(folder))
             folders << folder;
     }
@@ -48,10 +46,10 @@ QString HelpFileLocator::Locate(const QString& name) const {
         QFileInfo given(name);
         return given.exists() ? given.absoluteFilePath() : QString();
     }
-    for (const QString& folder : folders_) {
-        QFileInfo candidate(QDir(folder), name);
-        if (candidate.exists() && !candidate.isDir())
-            return QDir::cleanPath(candidate.absoluteFilePath());
-    }
-    return {};
+    std::vector<std::string> folders;
+    for (const QString& folder : folders_) folders.push_back(QFile::encodeName(folder).toStdString());
+    const std::string found = FirstFile(folders, {QFile::encodeName(name).toStdString()});
+    if (found.empty())
+        return {};
+    return QDir::cleanPath(QFileInfo(QFile::decodeName(found.c_str())).absoluteFilePath());
 }

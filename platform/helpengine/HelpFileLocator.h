@@ -8,7 +8,7 @@
 // name is looked for in each folder in turn (by default: next to the
 // executable, then ../share/wekkary from there, then the installed data
 // folder, then each XDG_DATA_DIRS folder with "wekkary" appended). The name is
-// matched exactly, case included.
+// matched exactly, case included, and only by a file that can be read.
 class HelpFileLocator {
 public:
     explicit HelpFileLocator(QStringList folders) : folders_(std::move(folders)) {}
@@ -28,8 +28,6 @@ public:
 
     // The absolute path of the first match, or an empty text when none exists.
     QString Locate(const QString& name) const;
-
-    const QStringList& Folders() const { return folders_; }
 
 private:
     QStringList folders_;

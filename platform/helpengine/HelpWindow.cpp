@@ -1,6 +1,5 @@
 #include "platform/helpengine/HelpWindow.h"
 
-#include <malloc.h>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -15,8 +14,6 @@
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QThreadPool>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -140,20 +137,6 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     QCoreApplication::sendEvent(index_, event);
     return true;
-}
-
-void HelpWindow::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    // The help session leaves threads in Qt's pool, which keeps them idle
-    // for half a minute; a pool still at work is left as it is. A window
-    // shown again meanwhile keeps everything.
-    QTimer::singleShot(0, this, [this] {
-        if (!isHidden())
-            return;
-        destroy();
-        QThreadPool::globalInstance()->waitForDone(0);
-        malloc_trim(0);
-    });
 }
 
 QStringList HelpWindow::ListedKeywords() const {

@@ -48,11 +48,6 @@ public:
 protected:
     // Up, Down, Page Up and Page Down in the filter line move through the list.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Once closed, the window gives up its native window and backing store
-    // (4 bytes a pixel), the idle threads the help session left in Qt's pool
-    // end and the heap's free pages go back to the system; the widgets, the
-    // engine and what they show stay for the next request.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Present();

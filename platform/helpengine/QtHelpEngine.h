@@ -36,8 +36,6 @@ public:
     bool IsLoaded() const { return engine_ != nullptr; }
     // The help window, once a request has shown it; null before.
     HelpWindow* Window() const { return window_.get(); }
-    // The path of the loaded help file, empty while nothing is loaded.
-    const QString& LoadedFile() const { return loadedFile_; }
 
     static inline const char* const kCaption = "Help";
     static inline const char* const kIdentifierPrefix = "context-";
@@ -52,6 +50,6 @@ private:
     std::optional<HelpFileLocator> locator_;
     std::unique_ptr<QHelpEngine> engine_;
     std::unique_ptr<HelpWindow> window_;
-    QString loadedFile_;
+    QString loadedFile_;      // the path of the loaded help file, empty while nothing is loaded
     bool reporting_ = false;  // a message box of ours is open
 };

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include "platform/services/DataFolders.h"
 
 #ifndef WEKKARY_COMPANION_RELATIVE_DIR
 #define WEKKARY_COMPANION_RELATIVE_DIR "../lib/wekkary"
@@ -23,10 +25,7 @@ QStringList CompanionFolders::From(const QString& executableDir, const QString& 
 }
 
 QString CompanionFolders::Find(const QStringList& folders, const QString& name) {
-    for (const QString& folder : folders) {
-        QString candidate = QDir(folder).filePath(name);
-        if (QFileInfo(candidate).isFile())
-            return candidate;
-    }
-    return {};
+    std::vector<std::string> paths;
+    for (const QString& folder : folders) paths.push_back(QFile::encodeName(folder).toStdString());
+    return QFile::decodeName(FirstFile(paths, {QFile::encodeName(name).toStdString()}).c_str());
 }

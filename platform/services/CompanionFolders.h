@@ -15,6 +15,6 @@ public:
     // ../lib/x86_64-linux-gnu/wekkary) resolved from it. Nothing without an
     // executable folder.
     static QStringList From(const QString& executableDir, const QString& installedRelativeDir);
-    // The first folder's file called name, empty when none has it.
+    // The first folder's readable file called name, empty when none has it.
     static QString Find(const QStringList& folders, const QString& name);
 };

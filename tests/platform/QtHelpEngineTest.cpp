@@ -237,20 +237,16 @@ TEST_F(QtHelpEngineTest, ClosingTheHelpWindowDoesNotEndTheProgram) {
     EXPECT_TRUE(Window().isVisible());
 }
 
-TEST_F(QtHelpEngineTest, AClosedHelpWindowGivesUpItsBackingStoreAndKeepsWhatItShows) {
+TEST_F(QtHelpEngineTest, AClosedHelpWindowShownAgainKeepsWhatItShows) {
     ASSERT_TRUE(PartialKey("alarm"));
     HelpWindow* window = &Window();
     const QSize size = window->size();
-    ASSERT_NE(window->backingStore(), nullptr);
     window->close();
-    // The release is queued behind the close.
-    EXPECT_TRUE(WaitFor([&] { return window->backingStore() == nullptr; }, kEngineWait))
-        << "the closed help window keeps its backing store";
+    QApplication::processEvents();
 
     ASSERT_TRUE(Context(4));
     EXPECT_EQ(&Window(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(window->backingStore(), nullptr);
     EXPECT_EQ(window->size(), size);
     EXPECT_EQ(TopicTitle(), "The About box");
     EXPECT_EQ(window->FilterLine().text(), "alarm");

@@ -90,7 +90,8 @@ TEST(TLabel, SameTextChangesAndRepaintsNothing) {
 TEST(TLabel, NewTextRepaintsTheChangedGlyphsOnlyAndLooksAsAWholeRepaint) {
     ClockWindow window;
     // A left-aligned italic label of fixed size: its glyphs overhang their
-    // neighbours, pairs are kerned, and a change may move the glyphs after it.
+    // neighbours, pairs are kerned, a change may move the glyphs after it or
+    // those before it (a mark, a script written right to left).
     TLabel italic(window.form->ClientArea());
     QFont italicFont = window.label.font();
     italicFont.setItalic(true);
@@ -103,18 +104,21 @@ TEST(TLabel, NewTextRepaintsTheChangedGlyphsOnlyAndLooksAsAWholeRepaint) {
         TLabel* label;
         const char* from;
         const char* to;
-        double widestShare;  // of the label's width that may be repainted
+        double widestShare;   // of the label's width that may be repainted
+        double tallestShare;  // of its height
     };
     const Case cases[] = {
-        {"last digit", &window.label, "12:34:56", "12:34:57", 0.2},
-        {"minute and seconds", &window.label, "12:34:59", "12:35:00", 0.6},
-        {"digit before a designator", &window.label, "12:34:56 PM", "12:34:57 PM", 0.5},
-        {"designator", &window.label, "11:59:59 AM", "12:00:00 PM", 1.0},
-        {"wider text: the label grows", &window.label, "9:59:59", "10:00:00", 1.0},
-        {"overhanging neighbours", &italic, "fff", "fjf", 1.0},
-        {"kerned pair", &italic, "AVA", "AWA", 1.0},
-        {"glyphs after a change move", &italic, "Wolf 1", "Wolff 1", 1.0},
-        {"shorter", &italic, "12:00:00", "12:00", 1.0},
+        {"last digit", &window.label, "12:34:56", "12:34:57", 0.2, 0.7},
+        {"minute and seconds", &window.label, "12:34:59", "12:35:00", 0.6, 0.7},
+        {"digit before a designator", &window.label, "12:34:56 PM", "12:34:57 PM", 0.5, 0.8},
+        {"designator", &window.label, "11:59:59 AM", "12:00:00 PM", 1.0, 1.0},
+        {"wider text: the label grows", &window.label, "9:59:59", "10:00:00", 1.0, 1.0},
+        {"overhanging neighbours", &italic, "fff", "fjf", 1.0, 1.0},
+        {"kerned pair", &italic, "AVA", "AWA", 1.0, 1.0},
+        {"glyphs after a change move", &italic, "Wolf 1", "Wolff 1", 1.0, 1.0},
+        {"shorter", &italic, "12:00:00", "12:00", 1.0, 1.0},
+        {"combining mark", &italic, "12:00 e", "12:00 e\u0301", 1.0, 1.0},
+        {"right to left", &italic, "12 \u05d0\u05d1\u05d2", "12 \u05d0\u05d1\u05d3", 1.0, 1.0},
     };
     for (const Case& c : cases) {
         // The two labels overlap: only the one under test is shown.
@@ -128,6 +132,7 @@ TEST(TLabel, NewTextRepaintsTheChangedGlyphsOnlyAndLooksAsAWholeRepaint) {
         const QImage changed = Shown(*c.label);
         EXPECT_GE(paints.count, 1) << c.name;
         EXPECT_LE(paints.painted.boundingRect().width(), c.widestShare * c.label->width()) << c.name;
+        EXPECT_LE(paints.painted.boundingRect().height(), c.tallestShare * c.label->height()) << c.name;
         c.label->repaint();
         EXPECT_EQ(changed, Shown(*c.label)) << c.name << ": the pixels differ from a whole repaint";
     }
