@@ -35,14 +35,35 @@ void CanberraSound::MessageBeep(unsigned) {
     }
     if (owed_ >= pacing_.MaxPending)
         return;
-    if (!player_ && !Start()) {
-        fallback_.Add();
-        return;
-    }
     if (owed_ == 0)
         lastReply_ = Clock::now();
     ++owed_;
-    player_->write("play " + QByteArray::number(++sent_) + "\n");
+    if (player_) {
+        player_->write("play " + QByteArray::number(++sent_) + "\n");
+        Rearm();
+        return;
+    }
+    // Starting a process takes a few milliseconds: the request returns at
+    // once, and the player is started from the event loop.
+    if (!starting_) {
+        starting_ = true;
+        QTimer::singleShot(0, &context_, [this] { Launch(); });
+    }
+}
+
+// Starts the player and sends it the requests that came meanwhile; they go
+// to the fallback bell when it cannot be started.
+void CanberraSound::Launch() {
+    starting_ = false;
+    if (owed_ == 0)
+        return;
+    if (!Start()) {
+        Fallback(owed_);
+        return;
+    }
+    QByteArray lines;
+    while (sent_ < owed_) lines += "play " + QByteArray::number(++sent_) + "\n";
+    player_->write(lines);
     Rearm();
 }
 
@@ -67,7 +88,6 @@ bool CanberraSound::Start() {
                      });
     player_ = process;
     sent_ = 0;
-    owed_ = 0;
     playing_.clear();
     // Returns at once: the child's exec and its end are reported as events.
     process->start(QIODevice::ReadWrite);

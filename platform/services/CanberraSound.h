@@ -75,6 +75,7 @@ private:
         Clock::time_point at;
     };
 
+    void Launch();
     bool Start();
     void ReadReplies(QProcess* process);
     void Apply(const QByteArray& line);
@@ -93,6 +94,7 @@ private:
     QTimer safety_;  // when a reply owed is overdue
     QTimer idle_;    // when the player is let go
     QProcess* player_ = nullptr;
+    bool starting_ = false;          // a start waits for the event loop
     std::uint32_t sent_ = 0;         // plays sent to the player
     std::size_t owed_ = 0;           // of those, not yet confirmed
     std::deque<Confirmed> playing_;  // confirmed, their end not yet reported

@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -257,10 +258,27 @@ public:
             plays += line.find("'new' on sink-input") != std::string::npos;
         return plays;
     }
-    // How many clients have left the server since Subscribe().
-    std::size_t ClientsGone() const { return Events("'remove' on client"); }
-    // How many clients are connected besides the subscriber.
-    std::size_t OtherClients() const { return Events("'new' on client") - ClientsGone(); }
+    // How many events the server has reported since Subscribe().
+    std::size_t Events() const { return Lines().size(); }
+    // Whether clients came after the first `events` and all of them have left.
+    bool ClientsCameAndWentSince(std::size_t events) const {
+        const std::vector<std::string> lines = Lines();
+        std::set<std::string> connected;
+        bool came = false;
+        for (std::size_t i = events; i < lines.size(); ++i) {
+            const std::size_t at = lines[i].find(" on client #");
+            if (at == std::string::npos)
+                continue;
+            const std::string client = lines[i].substr(at);
+            if (lines[i].find("'new'") != std::string::npos) {
+                connected.insert(client);
+                came = true;
+            } else if (lines[i].find("'remove'") != std::string::npos) {
+                connected.erase(client);
+            }
+        }
+        return came && connected.empty();
+    }
     // Whether the server answers a client (it has worked through what came before).
     bool Answers() const { return Child({"pactl", "info"}, Env(), runtime_ / "pactl.log").Succeeded(); }
     // Samples recorded so far.
@@ -291,11 +309,11 @@ private:
                 "PULSE_SERVER=" + Address()};
     }
     fs::path Pipe() const { return runtime_ / "sink.pipe"; }
-    std::size_t Events(const char* what) const {
+    std::vector<std::string> Lines() const {
         std::ifstream in(events_);
-        std::size_t count = 0;
-        for (std::string line; std::getline(in, line);) count += line.find(what) != std::string::npos;
-        return count;
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
     }
     // Fills the stalled sink's pipe with silence: a beep is shorter than a
     // pipe's buffer, and would otherwise be taken whole and ended.
@@ -513,13 +531,11 @@ TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain
     ASSERT_NO_FATAL_FAILURE(s.Start());
     ASSERT_TRUE(s.server.Subscribe());
     CanberraSound sound(s.fallback.Bell(), Quick(), PlayerFolders());
-    // The probing clients of Subscribe() and the recorder are the others.
-    ASSERT_TRUE(WaitFor([&] { return s.server.OtherClients() <= 1; }, milliseconds(10000)));
-    const std::size_t others = s.server.OtherClients();
+    const std::size_t before = s.server.Events();
 
     Request(sound, 3);
     ASSERT_EQ(HeardOnsets(sound, s.server).size(), 3u);
-    EXPECT_TRUE(WaitFor([&] { return s.server.OtherClients() == others; }, milliseconds(10000)))
+    EXPECT_TRUE(WaitFor([&] { return s.server.ClientsCameAndWentSince(before); }, milliseconds(10000)))
         << "the sound server's client stayed connected after the ring";
     EXPECT_TRUE(WaitFor([] { return Players().empty(); }, milliseconds(5000)))
         << Players().size() << " players left after the connection closed";
@@ -797,10 +813,9 @@ public:
         lowered.rlim_cur = 3;
         EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
     }
-    ~NoFreeDescriptors() { Lift(); }
+    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
     NoFreeDescriptors(const NoFreeDescriptors&) = delete;
     NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
-    void Lift() { setrlimit(RLIMIT_NOFILE, &saved_); }
 
 private:
     rlimit saved_{};
@@ -816,7 +831,6 @@ TEST(CanberraSoundTest, APlayerTheSystemRefusesLeavesTheRingToTheFallbackBellAnd
     {
         NoFreeDescriptors none;
         EXPECT_LT(Request(sound, 10), 5) << "a request waited";
-        none.Lift();
         EXPECT_TRUE(RingOver(sound));
     }
     EXPECT_EQ(s.fallback.Count(), 10u);
