@@ -3,7 +3,7 @@ PulseAudio null sink, the faked clock stepped to just before each alarm).
 The running program's address-space limit is lowered (prlimit --as) to a
 little above its size, so that no new thread's stack fits; the sound player
 it starts inherits the limit, and there the sound server's client cannot map
-its memory (its shared-memory pool and thread), so the player fails to open:
+the memory it needs (its shared-memory pool), so the player fails to open:
 
   - the ring is rung on the X bell instead, one hundred paced bells, and
     nothing is heard from the sound server;
