@@ -11,7 +11,7 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-tools-dev qt6-tools-dev-tools libqt6help6 libqt6sql6-sqlite libsqlite3-dev
   libgl-dev libglx-dev libopengl-dev libxkbcommon-dev
-  libcanberra-dev libcanberra-pulse sound-theme-freedesktop libxcb1-dev
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop libsndfile1-dev libxcb1-dev
   fonts-liberation
   libpng-dev
   file

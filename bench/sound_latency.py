@@ -32,15 +32,14 @@ THRESHOLD = 328  # -40 dBFS
 
 
 def build_probe(workdir):
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Core", "Qt6Widgets", "libcanberra"],
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Core", "Qt6Widgets"],
                            check=True, capture_output=True, text=True).stdout.split()
     probe = os.path.join(workdir, "sound_latency_probe")
     subprocess.run(["g++", "-std=c++20", "-O2", "-fPIC", "-pthread",
                     "-I", SOURCE, "-I", os.path.join(SOURCE, "platform", "services"),
                     os.path.join(HERE, "sound_latency_probe.cpp"),
                     ] + [os.path.join(SOURCE, "platform", "services", name) for name in (
-                        "BellFile.cpp", "CanberraSound.cpp", "CanberraConnection.cpp", "CompanionFolders.cpp",
-                        "PacedBell.cpp", "PlayerProcess.cpp", "SoundFileLength.cpp", "ThreadLauncher.cpp")] + [
+                        "CanberraSound.cpp", "CompanionFolders.cpp", "PacedBell.cpp")] + [
                     "-o", probe] + flags, check=True)
     return probe
 
@@ -135,7 +134,7 @@ def main():
 
         first, second, calls = [], [], []
         for _ in range(runs):
-            out = subprocess.run([probe, player], env=env, capture_output=True, text=True, timeout=20).stdout
+            out = subprocess.run([probe, os.path.dirname(player)], env=env, capture_output=True, text=True, timeout=20).stdout
             times = {}
             for line in out.splitlines():
                 parts = line.split()

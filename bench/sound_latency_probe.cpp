@@ -2,7 +2,7 @@
 // at once (the first request of the process, so the connection is made then),
 // and a second one a second later. Prints the monotonic time of each request
 // and how long each MessageBeep call took, in nanoseconds. Its argument is the
-// sound player's path.
+// sound player's folder.
 
 #include <time.h>
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
             std::printf("fallback\n");
             std::fflush(stdout);
         },
-        CanberraSound::Pacing{}, SystemThreads(), argv[1]);
+        CanberraSound::Pacing{}, QStringList{QString::fromLocal8Bit(argv[1])});
     QTimer::singleShot(0, [&] { Request(sound, "first"); });
     QTimer::singleShot(1000, [&] { Request(sound, "second"); });
     QTimer::singleShot(2000, &app, &QCoreApplication::quit);

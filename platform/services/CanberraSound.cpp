@@ -1,339 +1,200 @@
 #include "platform/services/CanberraSound.h"
 
-#include <canberra.h>
-#include <malloc.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "platform/services/BellFile.h"
-#include "platform/services/CanberraConnection.h"
-#include "platform/services/CompanionFolders.h"
-#include "platform/services/SoundFileLength.h"
 
 #include <QApplication>
-#include <QMetaObject>
+#include <QProcess>
 
-// Shared by the object, its worker thread and the worker's connections.
-// Everything below the lock is guarded by it.
-struct CanberraSound::State : SoundLock {
-    State(std::function<void()> bell, Pacing p, ThreadLauncher t, std::vector<std::string> folders)
-        : fallbackBell(std::move(bell)),
-          pacing(p),
-          threads(std::move(t)),
-          playerFolders(std::move(folders)) {}
-
-    const std::function<void()> fallbackBell;
-    const Pacing pacing;
-    const ThreadLauncher threads;
-    const std::vector<std::string> playerFolders;
-
-    std::size_t pending = 0;
-    bool stopping = false;
-    bool exited = false;
-    QObject* uiContext = nullptr;  // cleared when the object goes away
-};
-
-namespace {
-
-using State = CanberraSound::State;
-using Clock = CanberraConnection::Clock;
-
-// Plays the queued requests through a libcanberra connection.
-class Player {
-public:
-    explicit Player(std::shared_ptr<State> s) : shared_(std::move(s)), s_(*shared_) {}
-    Player(const Player&) = delete;
-    Player& operator=(const Player&) = delete;
-
-    void Run() {
-        std::unique_lock lock(s_.mutex);
-        for (;;) {
-            s_.wake.wait(lock, [this] { return s_.stopping || s_.pending > 0; });
-            if (s_.stopping)
-                break;
-            PlayRing(lock);
-            CloseWhenIdle(lock);
-        }
-        // Ends with the connection; a player stuck in the library, or that
-        // does not end within a second, is killed.
-        for (const auto& stuck : stuck_) stuck->Kill();
-        if (!connection_)
-            return;
-        if (connection_->Returned())
-            connection_->Close();
-        else
-            connection_->Kill();
-        if (!s_.wake.wait_for(lock, std::chrono::seconds(1), [this] { return connection_->Closed(); }))
-            connection_->Kill();
-        s_.wake.wait(lock, [this] { return connection_->Closed(); });
-    }
-
-private:
-    // One ring: the requests until the queue runs empty and the plays ended.
-    // After a failure of libcanberra the rest of the ring uses the fallback bell.
-    void PlayRing(std::unique_lock<std::mutex>& lock) {
-        onFallback_ = false;
-        while (!s_.stopping) {
-            if (s_.pending == 0) {
-                if (onFallback_ || !AwaitUnfinished(lock))
-                    return;
-                continue;
-            }
-            --s_.pending;
-            if (!onFallback_ && !PlayBell(lock))
-                onFallback_ = true;
-            if (onFallback_)
-                PlayFallback(lock);
-            s_.wake.wait_for(lock, s_.pacing.Gap, [this] { return s_.stopping; });
-        }
-    }
-
-    // Between rings the connection is closed once no request has come for a
-    // while; the player ends (or is killed after the safety timeout), and the
-    // heap the connection took is handed back to the system. A request that
-    // comes meanwhile waits for the player's end.
-    void CloseWhenIdle(std::unique_lock<std::mutex>& lock) {
-        if (!connection_ || s_.wake.wait_for(lock, s_.pacing.KeepConnection,
-                                             [this] { return s_.stopping || s_.pending > 0; }))
-            return;
-        const std::shared_ptr<CanberraConnection> closing = connection_;
-        DropConnection();
-        s_.wake.wait(lock, [&] { return closing->Closed() || s_.stopping; });
-        if (!closing->Closed()) {
-            stuck_.push_back(closing);
-            return;
-        }
-        lock.unlock();
-        malloc_trim(0);
-        lock.lock();
-    }
-
-    // Plays "bell" and waits for the sound to end. False when libcanberra
-    // cannot play it, or does not return from the call within the safety
-    // timeout.
-    bool PlayBell(std::unique_lock<std::mutex>& lock) {
-        if (GiveUpOnOverdue())
-            return false;
-        // A player that has gone leaves the rest of the ring to the fallback.
-        if (connection_ && connection_->Ended()) {
-            DropConnection();
-            return false;
-        }
-        // A server that went away: a new connection may find a new one.
-        if (connection_ && connection_->Disconnected())
-            DropConnection();
-        if (!OpenConnection())
-            return false;
-        CanberraConnection& c = *connection_;
-        c.Play();
-        const auto timeout = s_.pacing.SafetyTimeout;
-        if (!s_.wake.wait_for(lock, timeout, [&] { return c.Returned() || s_.stopping; })) {
-            // Stuck in the library: its player is killed.
-            AbandonConnection();
-            return false;
-        }
-        if (s_.stopping)
-            return false;
-        if (c.Result() != CA_SUCCESS) {
-            // No bell sound: the connection is fine. Anything else: open anew.
-            if (c.Result() != CA_ERROR_NOTFOUND)
-                DropConnection();
-            return false;
-        }
-        // The sound's length paces the ring; the server's report of its end
-        // cuts the wait short but is not waited for, as it may come late.
-        const Clock::time_point taken = c.ReturnedAt();
-        const std::optional<Clock::duration> length = SoundLength();
-        s_.wake.wait_until(lock, taken + length.value_or(timeout),
-                           [&] { return c.Finished() || c.Disconnected() || s_.stopping; });
-        if (s_.stopping)
-            return false;
-        if (c.Finished() && !fileLength_)
-            shortestPlay_ = std::min(shortestPlay_.value_or(Clock::duration::max()), Clock::now() - taken);
-        // A player gone mid-play: this play and the rest of the ring go to
-        // the fallback bell.
-        if (c.Ended())
-            onFallback_ = true;
-        if (c.Disconnected())
-            DropConnection();
-        return true;
-    }
-
-    // The bell file's own length, read once; else the shortest play so far.
-    std::optional<Clock::duration> SoundLength() {
-        if (!lengthRead_) {
-            lengthRead_ = true;
-            if (const std::string file = BellFilePath(); !file.empty())
-                fileLength_ = SoundFileLength(file);
-        }
-        if (fileLength_)
-            return *fileLength_;
-        return shortestPlay_;
-    }
-
-    // Waits, at the end of a ring, for the plays still unfinished, or for
-    // more requests. False when the ring is over.
-    bool AwaitUnfinished(std::unique_lock<std::mutex>& lock) {
-        if (!connection_ || connection_->Unfinished() == 0)
-            return false;
-        CanberraConnection& c = *connection_;
-        s_.wake.wait_until(lock, c.OldestUnfinished() + s_.pacing.SafetyTimeout,
-                           [&] { return s_.stopping || s_.pending > 0 || c.Unfinished() == 0 || c.Ended(); });
-        if (s_.stopping)
-            return false;
-        if (c.Ended()) {
-            DropConnection();
-            onFallback_ = true;
-            return true;
-        }
-        if (GiveUpOnOverdue()) {
-            onFallback_ = true;
-            return true;
-        }
-        return s_.pending > 0 || c.Unfinished() > 0;
-    }
-
-    // A play whose end has not been reported within the safety timeout: the
-    // server takes sounds but does not play them. It and every play still
-    // unfinished count as not heard and go back into the queue, for the
-    // fallback bell. Closing may itself wait on that server.
-    bool GiveUpOnOverdue() {
-        if (!connection_ || connection_->Unfinished() == 0 ||
-            Clock::now() < connection_->OldestUnfinished() + s_.pacing.SafetyTimeout)
-            return false;
-        AbandonConnection();
-        return true;
-    }
-
-    // At most one connection stuck in the library at a time: while one is,
-    // the fallback bell sounds instead of opening more.
-    bool OpenConnection() {
-        if (connection_)
-            return true;
-        std::erase_if(stuck_, [](const auto& c) { return c->Closed(); });
-        if (!stuck_.empty())
-            return false;
-        // Null when the system refuses a thread: this ring falls back. The
-        // player is looked for anew, so that one installed since the last
-        // ring is found.
-        connection_ = CanberraConnection::Open(
-            shared_, s_.threads, CanberraSound::FindPlayer(s_.playerFolders), s_.pacing.SafetyTimeout);
-        return connection_ != nullptr;
-    }
-
-    // Plays left unfinished on a connection that is let go count as not heard.
-    void DropConnection() {
-        s_.pending += connection_->Unfinished();
-        connection_->Close();
-        connection_.reset();
-    }
-
-    // Drops a connection stuck in the library: its player is killed, and it
-    // counts as stuck until it has been reaped.
-    void AbandonConnection() {
-        stuck_.push_back(connection_);
-        connection_->Kill();
-        DropConnection();
-    }
-
-    void PlayFallback(std::unique_lock<std::mutex>& lock) {
-        if (s_.uiContext)
-            QMetaObject::invokeMethod(s_.uiContext, s_.fallbackBell, Qt::QueuedConnection);
-        s_.wake.wait_for(lock, s_.pacing.FallbackLength, [this] { return s_.stopping; });
-    }
-
-    const std::shared_ptr<State> shared_;
-    State& s_;
-    std::shared_ptr<CanberraConnection> connection_;
-    std::vector<std::shared_ptr<CanberraConnection>> stuck_;
-    bool onFallback_ = false;
-    bool lengthRead_ = false;
-    std::optional<Clock::duration> fileLength_;
-    std::optional<Clock::duration> shortestPlay_;
-};
-
-}  // namespace
+#include "platform/services/CompanionFolders.h"
 
 CanberraSound::CanberraSound(std::function<void()> fallbackBell)
     : CanberraSound(std::move(fallbackBell), Pacing{}) {}
 
-CanberraSound::CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads,
-                             std::vector<std::string> playerFolders)
-    : uiContext_(std::make_unique<QObject>()),
-      state_(std::make_shared<State>(fallbackBell, pacing, std::move(threads), std::move(playerFolders))),
-      bellWithoutWorker_(std::make_unique<PacedBell>(std::move(fallbackBell),
-                                                     pacing.Gap + pacing.FallbackLength, pacing.MaxPending)) {
-    state_->uiContext = uiContext_.get();
-    WorkerRunning();
-}
-
-// Starts the worker if it is not running: refused at start-up, it is tried
-// again at each ring.
-bool CanberraSound::WorkerRunning() {
-    if (worker_)
-        return true;
-    worker_ = TryStartThread(state_->threads, [s = state_] {
-        {
-            Player player(s);
-            player.Run();
-        }
-        std::lock_guard lock(s->mutex);
-        s->exited = true;
-        s->wake.notify_all();
-    });
-    return worker_.has_value();
+CanberraSound::CanberraSound(std::function<void()> fallbackBell, Pacing pacing,
+                             std::optional<QStringList> playerFolders)
+    : pacing_(pacing),
+      folders_(std::move(playerFolders)),
+      fallback_(std::move(fallbackBell), pacing.Gap + pacing.FallbackLength, pacing.MaxPending) {
+    safety_.setSingleShot(true);
+    idle_.setSingleShot(true);
+    QObject::connect(&safety_, &QTimer::timeout, [this] { Check(); });
+    QObject::connect(&idle_, &QTimer::timeout, [this] { LetGo(); });
 }
 
 CanberraSound::~CanberraSound() {
-    if (!worker_)
-        return;
-    std::unique_lock lock(state_->mutex);
-    state_->stopping = true;
-    state_->uiContext = nullptr;
-    state_->wake.notify_all();
-    // A worker stuck in a server that does not answer is left behind rather
-    // than hanging the end of the program; it touches only the shared state.
-    const bool exited =
-        state_->wake.wait_for(lock, std::chrono::seconds(2), [this] { return state_->exited; });
-    lock.unlock();
-    if (exited)
-        worker_->join();
-    else
-        worker_->detach();
+    // A player still running is killed when its process object goes.
+    for (QProcess* process : context_.findChildren<QProcess*>(Qt::FindDirectChildrenOnly))
+        QObject::disconnect(process, nullptr, &context_, nullptr);
 }
 
 void CanberraSound::MessageBeep(unsigned) {
-    // A ring begun without a worker stays on the paced fallback bell.
-    if (bellWithoutWorker_->Busy() || !WorkerRunning()) {
-        bellWithoutWorker_->Add();
+    // The rest of a ring whose player failed stays on the fallback bell.
+    if (fallback_.Busy()) {
+        fallback_.Add();
         return;
     }
-    std::lock_guard lock(state_->mutex);
-    if (state_->pending >= state_->pacing.MaxPending)
+    if (owed_ >= pacing_.MaxPending)
         return;
-    ++state_->pending;
-    state_->wake.notify_all();
-}
-
-std::vector<std::string> CanberraSound::InstalledPlayerFolders() {
-    std::vector<std::string> folders;
-    for (const QString& folder : CompanionFolders::Default()) folders.push_back(folder.toStdString());
-    return folders;
-}
-
-std::string CanberraSound::FindPlayer(const std::vector<std::string>& folders) {
-    for (const std::string& folder : folders) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / "wekkary-bell";
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
-            return candidate.string();
+    if (owed_ == 0)
+        lastReply_ = Clock::now();
+    ++owed_;
+    if (player_) {
+        player_->write("play " + QByteArray::number(++sent_) + "\n");
+        Rearm();
+        return;
     }
-    return {};
+    // Starting a process takes a few milliseconds: the request returns at
+    // once, and the player is started from the event loop.
+    if (!starting_) {
+        starting_ = true;
+        QTimer::singleShot(0, &context_, [this] { Launch(); });
+    }
+}
+
+// Starts the player and sends it the requests that came meanwhile; they go
+// to the fallback bell when it cannot be started.
+void CanberraSound::Launch() {
+    starting_ = false;
+    if (owed_ == 0)
+        return;
+    if (!Start()) {
+        Fallback(owed_);
+        return;
+    }
+    QByteArray lines;
+    while (sent_ < owed_) lines += "play " + QByteArray::number(++sent_) + "\n";
+    player_->write(lines);
+    Rearm();
+}
+
+bool CanberraSound::Start() {
+    if (!folders_)
+        folders_ = CompanionFolders::Default();
+    const QString path = CompanionFolders::Find(*folders_, QLatin1String(kPlayerName));
+    if (path.isEmpty())
+        return false;
+    auto* process = new QProcess(&context_);
+    process->setProgram(path);
+    process->setArguments(
+        {QString::number(pacing_.Gap.count()), QString::number(pacing_.SafetyTimeout.count())});
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(process, &QProcess::readyReadStandardOutput, &context_,
+                     [this, process] { ReadReplies(process); });
+    QObject::connect(process, &QProcess::finished, &context_, [this, process] { Ended(process); });
+    QObject::connect(process, &QProcess::errorOccurred, &context_,
+                     [this, process](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             Ended(process);
+                     });
+    player_ = process;
+    sent_ = 0;
+    playing_.clear();
+    // Returns at once: the child's exec and its end are reported as events.
+    process->start(QIODevice::ReadWrite);
+    return player_ != nullptr;
+}
+
+void CanberraSound::ReadReplies(QProcess* process) {
+    while (process == player_ && process->canReadLine()) {
+        QByteArray line = process->readLine();
+        line.chop(1);
+        Apply(line);
+    }
+    Rearm();
+}
+
+void CanberraSound::Apply(const QByteArray& line) {
+    const QList<QByteArray> words = line.split(' ');
+    lastReply_ = Clock::now();
+    if (words.size() != 3)
+        return;
+    const std::uint32_t id = words[1].toUInt();
+    const bool succeeded = words[2] == "0";
+    if (words[0] == "returned" && succeeded && owed_ > 0) {
+        --owed_;
+        playing_.push_back({id, lastReply_});
+    } else if (words[0] == "finished") {
+        std::erase_if(playing_, [id](const Confirmed& play) { return play.id == id; });
+    }
+}
+
+// The player has gone (or could not be started): what it had not confirmed
+// goes to the fallback bell.
+void CanberraSound::Ended(QProcess* process) {
+    if (process == player_)
+        ReadReplies(process);
+    process->deleteLater();
+    if (process != player_)
+        return;
+    Drop(process);
+    Fallback(owed_);
+}
+
+// A player silent while a reply is owed, or a server that has not ended a
+// play within the safety timeout: the player is killed.
+void CanberraSound::Check() {
+    if (!player_)
+        return;
+    const Clock::time_point now = Clock::now();
+    const bool unplayed = !playing_.empty() && now >= playing_.front().at + pacing_.SafetyTimeout;
+    const bool silent = owed_ > 0 && now >= lastReply_ + pacing_.SafetyTimeout;
+    if (!unplayed && !silent) {
+        Rearm();
+        return;
+    }
+    const std::size_t lost = owed_ + (unplayed ? playing_.size() : 0);
+    QProcess* process = player_;
+    Drop(process);
+    process->kill();
+    Fallback(lost);
+}
+
+void CanberraSound::Rearm() {
+    if (!player_) {
+        safety_.stop();
+        idle_.stop();
+        return;
+    }
+    if (owed_ == 0 && playing_.empty()) {
+        safety_.stop();
+        if (!idle_.isActive())
+            idle_.start(pacing_.KeepConnection);
+        return;
+    }
+    idle_.stop();
+    Clock::time_point due = Clock::time_point::max();
+    if (owed_ > 0)
+        due = lastReply_ + pacing_.SafetyTimeout;
+    if (!playing_.empty())
+        due = std::min(due, playing_.front().at + pacing_.SafetyTimeout);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+    safety_.start(std::max(left, std::chrono::milliseconds(0)));
+}
+
+// The player ends once it has read the end of its input; one that does not
+// is killed after the safety timeout.
+void CanberraSound::LetGo() {
+    if (!player_)
+        return;
+    QProcess* process = player_;
+    Drop(process);
+    process->closeWriteChannel();
+    QTimer::singleShot(pacing_.SafetyTimeout, process, [process] { process->kill(); });
+    Rearm();
+}
+
+void CanberraSound::Drop(QProcess* process) {
+    QObject::disconnect(process, nullptr, &context_, nullptr);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    if (process == player_)
+        player_ = nullptr;
+}
+
+void CanberraSound::Fallback(std::size_t count) {
+    owed_ = 0;
+    playing_.clear();
+    Rearm();
+    for (std::size_t i = 0; i < count; ++i) fallback_.Add();
 }
 
 void CanberraSound::XBell() {

@@ -2,59 +2,58 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <string>
-#include <thread>
-#include <vector>
 
+#include <QByteArray>
 #include <QObject>
+#include <QStringList>
+#include <QTimer>
 
 #include "platform/services/ISound.h"
 #include "platform/services/PacedBell.h"
-#include "platform/services/ThreadLauncher.h"
+
+class QProcess;
 
 // The alert sound: the freedesktop theme's "bell" event played through
-// libcanberra's PulseAudio driver, in the sound player (wekkary-bell), a
-// short-lived process of its own. Requests are counted into a bounded queue
-// and played one after another by a worker thread, each started a short pause
-// after the previous sound ended, so that a burst is heard as separate beeps.
-// When a sound ends is known from its file's length (or, without a file, from
-// the shortest time the server took to report a play finished): the server's
-// report may come seconds after the sound, and so only cuts the wait short,
-// so that the ring's pace does not depend on the server's latency.
-// The connection (a player) is made at the first request of a ring and closed
-// once no request has come for KeepConnection after the ring: the player ends,
-// and libcanberra and the sound server's client with it; the next ring starts
-// a new one, looking for the player in its folders again, so that a player
-// missing at one ring is found at the next once it is there. When the player
-// is missing or ends mid-ring, there is no
-// libcanberra, no sound server or no "bell" sound, the system refuses a
-// thread, or the server stops answering (a call that does not return, or a
-// play whose end is not reported, within the safety timeout: such plays count
-// as not heard, and that player is killed), the rest of that ring uses the
-// fallback bell (the X bell, run on the thread that made this object), paced
-// the same way; the next ring tries again, on a new connection, once no
-// earlier one is still stuck.
-// MessageBeep only takes a lock for a moment.
+// libcanberra's PulseAudio driver in the sound player (wekkary-bell), a
+// process of its own, so that the program never maps libcanberra or the
+// sound server's client libraries. The player is started (QProcess, on this
+// thread) at the first request of a ring and sent each request as one line;
+// it plays them one after another, paced by the sound's length and a pause,
+// and reports each play's call and end. Once everything sent has ended and
+// no request has come for KeepConnection, its input is closed and it ends;
+// the next ring starts a new one, looking for it in its folders again.
+//
+// The fallback bell (by default the X bell, paced on this thread) rings what
+// the player has not confirmed (a play whose call returned successfully)
+// when it cannot be started, ends, fails a play or stays silent for the
+// safety timeout while a call is owed: the rest of that ring goes to the
+// fallback, and the next ring starts a player again. A play confirmed but
+// whose end the server has not reported within the safety timeout (a server
+// that takes sounds and plays none) counts as not heard, with every play
+// after it: that player is killed. A play the server had started when the
+// player died counts as heard.
+//
+// MessageBeep only writes to a buffer.
 class CanberraSound : public ISound {
 public:
     struct Pacing {
         std::chrono::milliseconds Gap{100};              // silence between two sounds
         std::chrono::milliseconds FallbackLength{100};   // the X bell reports no end
-        std::chrono::milliseconds SafetyTimeout{3000};   // a call or completion that never comes
-        std::chrono::milliseconds KeepConnection{2000};  // after a ring, until the connection is closed
+        std::chrono::milliseconds SafetyTimeout{3000};   // a reply that never comes
+        std::chrono::milliseconds KeepConnection{2000};  // after a ring, until the player is let go
         std::size_t MaxPending = 1000;                   // further requests are dropped
     };
 
-    // fallbackBell runs on the creating thread's event loop; by default the X bell.
     explicit CanberraSound(std::function<void()> fallbackBell = XBell);
     // playerFolders: where the sound player is looked for at each ring, the
     // first that holds it wins; by default the executable's folder and the
-    // installed companion folder (needs the application object).
-    CanberraSound(std::function<void()> fallbackBell, Pacing pacing, ThreadLauncher threads = SystemThreads(),
-                  std::vector<std::string> playerFolders = InstalledPlayerFolders());
+    // installed companion folder (read at the first ring).
+    CanberraSound(std::function<void()> fallbackBell, Pacing pacing,
+                  std::optional<QStringList> playerFolders = std::nullopt);
     ~CanberraSound() override;
     CanberraSound(const CanberraSound&) = delete;
     CanberraSound& operator=(const CanberraSound&) = delete;
@@ -62,19 +61,43 @@ public:
     // Every level plays "bell".
     void MessageBeep(unsigned level) override;
 
-    static void XBell();
-    static std::vector<std::string> InstalledPlayerFolders();
-    // The first folder's sound player; empty when none holds it.
-    static std::string FindPlayer(const std::vector<std::string>& folders);
+    // A ring under way: plays sent to the player and not yet ended, or
+    // fallback bells still to come.
+    bool Ringing() const { return owed_ > 0 || !playing_.empty() || fallback_.Busy(); }
 
-    struct State;
+    static void XBell();
+    static inline const char* const kPlayerName = "wekkary-bell";
 
 private:
-    bool WorkerRunning();
+    using Clock = std::chrono::steady_clock;
+    struct Confirmed {
+        std::uint32_t id;
+        Clock::time_point at;
+    };
 
-    std::unique_ptr<QObject> uiContext_;
-    std::shared_ptr<State> state_;
-    std::optional<std::thread> worker_;
-    // A ring for which no worker thread could be started.
-    std::unique_ptr<PacedBell> bellWithoutWorker_;
+    void Launch();
+    bool Start();
+    void ReadReplies(QProcess* process);
+    void Apply(const QByteArray& line);
+    void Ended(QProcess* process);
+    void Check();
+    void Rearm();
+    void LetGo();
+    // Stops listening to the player; it goes once it has ended.
+    void Drop(QProcess* process);
+    // Forgets the player and rings `count` fallback bells.
+    void Fallback(std::size_t count);
+
+    const Pacing pacing_;
+    std::optional<QStringList> folders_;
+    PacedBell fallback_;
+    QTimer safety_;  // when a reply owed is overdue
+    QTimer idle_;    // when the player is let go
+    QProcess* player_ = nullptr;
+    bool starting_ = false;          // a start waits for the event loop
+    std::uint32_t sent_ = 0;         // plays sent to the player
+    std::size_t owed_ = 0;           // of those, not yet confirmed
+    std::deque<Confirmed> playing_;  // confirmed, their end not yet reported
+    Clock::time_point lastReply_{};  // or when a reply was first owed since
+    QObject context_;                // owns the players, receives their signals
 };

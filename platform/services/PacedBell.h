@@ -7,8 +7,8 @@
 #include <QTimer>
 
 // Rings a bell as often as asked, one ring every `interval`, on the thread
-// that made it (from its event loop, the first ring at once). For a ring that
-// has no worker thread to pace it.
+// that made it (from its event loop, the first ring at once). For the rest of
+// a ring the sound player could not play.
 class PacedBell {
 public:
     PacedBell(std::function<void()> bell, std::chrono::milliseconds interval, std::size_t maxPending);

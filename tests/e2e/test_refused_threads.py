@@ -1,7 +1,9 @@
-"""The system refuses the program a new thread at the alarm second (Xvfb +
-openbox + PulseAudio null sink, the faked clock stepped to just before each
-alarm). The running program's address-space limit is lowered (prlimit --as)
-to a little above its size, so that no new thread's stack fits:
+"""The system refuses new memory at the alarm second (Xvfb + openbox +
+PulseAudio null sink, the faked clock stepped to just before each alarm).
+The running program's address-space limit is lowered (prlimit --as) to a
+little above its size, so that no new thread's stack fits; the sound player
+it starts inherits the limit, and there the sound server's client cannot map
+the memory it needs (its shared-memory pool), so the player fails to open:
 
   - the ring is rung on the X bell instead, one hundred paced bells, and
     nothing is heard from the sound server;

@@ -5,14 +5,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTest>
 
 #include "tests/support/WaitFor.h"
@@ -139,9 +142,9 @@ std::string Player() {
 }
 
 // The folder of the sound player built beside the program.
-std::vector<std::string> PlayerFolders() {
+QStringList PlayerFolders() {
     const char* dir = std::getenv("WEKKARY_BINARY_DIR");
-    return dir ? std::vector<std::string>{dir} : std::vector<std::string>{};
+    return dir ? QStringList{QString::fromLocal8Bit(dir)} : QStringList{};
 }
 
 // The sound players this process has started and not yet reaped (a zombie
@@ -166,10 +169,6 @@ std::vector<pid_t> Players() {
     return players;
 }
 
-// libcanberra looks up the sound theme's directories once per process; a
-// hidden theme can only be shown to a process that has not played yet.
-bool playedInThisProcess = false;
-
 // A PulseAudio server of our own with one null sink, in its own directories.
 class PulseServer {
 public:
@@ -186,7 +185,6 @@ public:
     enum class Sink { Null, Stalled };
 
     bool Start(Sink sink = Sink::Null) {
-        playedInThisProcess = true;
         const std::string module = sink == Sink::Null
                                        ? "--load=module-null-sink sink_name=nullsink"
                                        : "--load=module-pipe-sink sink_name=stalled file=" + Pipe().string();
@@ -260,13 +258,34 @@ public:
             plays += line.find("'new' on sink-input") != std::string::npos;
         return plays;
     }
-    // How many clients have left the server since Subscribe().
-    std::size_t ClientsGone() const {
-        std::ifstream in(events_);
-        std::size_t gone = 0;
-        for (std::string line; std::getline(in, line);)
-            gone += line.find("'remove' on client") != std::string::npos;
-        return gone;
+    // How many events the server has reported since Subscribe().
+    std::size_t Events() const { return Lines().size(); }
+    // Whether clients came after the first `events` and all of them have left.
+    bool ClientsCameAndWentSince(std::size_t events) const {
+        const std::vector<std::string> lines = Lines();
+        std::set<std::string> connected;
+        bool came = false;
+        for (std::size_t i = events; i < lines.size(); ++i) {
+            const std::size_t at = lines[i].find(" on client #");
+            if (at == std::string::npos)
+                continue;
+            const std::string client = lines[i].substr(at);
+            if (lines[i].find("'new'") != std::string::npos) {
+                connected.insert(client);
+                came = true;
+            } else if (lines[i].find("'remove'") != std::string::npos) {
+                connected.erase(client);
+            }
+        }
+        return came && connected.empty();
+    }
+    // Whether the server answers a client (it has worked through what came before).
+    bool Answers() const { return Child({"pactl", "info"}, Env(), runtime_ / "pactl.log").Succeeded(); }
+    // Samples recorded so far.
+    std::size_t Recorded() const {
+        std::error_code ec;
+        const auto bytes = fs::file_size(recording_, ec);
+        return ec ? 0 : static_cast<std::size_t>(bytes) / 2;
     }
     // Adds a null sink, the one recorded, and makes it the default: the
     // sounds played from then on end.
@@ -290,6 +309,12 @@ private:
                 "PULSE_SERVER=" + Address()};
     }
     fs::path Pipe() const { return runtime_ / "sink.pipe"; }
+    std::vector<std::string> Lines() const {
+        std::ifstream in(events_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
     // Fills the stalled sink's pipe with silence: a beep is shorter than a
     // pipe's buffer, and would otherwise be taken whole and ended.
     bool FillPipe() const {
@@ -332,6 +357,46 @@ std::vector<std::size_t> Onsets(const std::vector<std::int16_t>& stereo) {
     return onsets;
 }
 
+// A bell of 40 ms (880 Hz, 16-bit stereo WAV) as the sound theme's bell,
+// found before any other through the data folders.
+constexpr int ShortBellMs = 40;
+void UseShortBell(const TempDir& dir, EnvGuard& env) {
+    const fs::path folder = dir.Path() / "data" / "sounds" / "freedesktop" / "stereo";
+    fs::create_directories(folder);
+    constexpr std::uint32_t rate = 44100, frames = rate * ShortBellMs / 1000;
+    std::ofstream out(folder / "bell.wav", std::ios::binary);
+    const auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    out.write("RIFF", 4);
+    put(36 + frames * 4, 4);
+    out.write("WAVEfmt ", 8);
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(2, 2);  // stereo
+    put(rate, 4);
+    put(rate * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    out.write("data", 4);
+    put(frames * 4, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const auto sample = static_cast<std::int16_t>(16000 * std::sin(2 * M_PI * 880 * i / rate));
+        put(static_cast<std::uint16_t>(sample), 2);
+        put(static_cast<std::uint16_t>(sample), 2);
+    }
+    env.Set("XDG_DATA_HOME", (dir.Path() / "no-home").string());
+    env.Set("XDG_DATA_DIRS", (dir.Path() / "data").string() + ":/usr/share");
+}
+
+// Pacing for a test: the player is let go soon after a ring.
+CanberraSound::Pacing Quick(std::chrono::milliseconds timeout = milliseconds(3000)) {
+    CanberraSound::Pacing pacing;
+    pacing.KeepConnection = milliseconds(200);
+    pacing.SafetyTimeout = timeout;
+    return pacing;
+}
+
 // Calls MessageBeep `count` times and returns the longest single call.
 milliseconds::rep Request(CanberraSound& sound, int count) {
     Clock::duration longest{};
@@ -362,33 +427,51 @@ struct FallbackRecord {
     }
 };
 
-// Waits until the recording holds `expected` onsets and then half a second
-// more, and returns the onsets.
-std::vector<std::size_t> HeardOnsets(const PulseServer& server, std::size_t expected, milliseconds limit) {
-    WaitFor([&] { return Onsets(server.Recording()).size() >= expected; }, limit, milliseconds(500));
-    QTest::qWait(500);
+// Waits until the ring is over: nothing more can sound from it.
+bool RingOver(const CanberraSound& sound, milliseconds limit = milliseconds(20000)) {
+    return WaitFor([&] { return !sound.Ringing(); }, limit);
+}
+
+// The onsets recorded once the ring is over and the recording has caught up
+// with it (a tenth of a second recorded since).
+std::vector<std::size_t> HeardOnsets(const CanberraSound& sound, const PulseServer& server,
+                                     milliseconds limit = milliseconds(20000)) {
+    EXPECT_TRUE(RingOver(sound, limit)) << "the ring did not end";
+    const std::size_t recorded = server.Recorded();
+    EXPECT_TRUE(
+        WaitFor([&] { return server.Recorded() >= recorded + 2 * 100 * FramesPerMs; }, milliseconds(5000)));
     return Onsets(server.Recording());
 }
 
-TEST(CanberraSoundTest, OneHundredRequestsAreHeardAsOneHundredBeeps) {
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
-    ASSERT_TRUE(server.StartRecording()) << "parec did not start";
-    EnvGuard env;
-    server.Use(env);
+// A private sound server with a recorded null sink and the short bell.
+struct RecordedServer {
+    RecordedServer() : server(dir) {}
+    void Start() {
+        ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
+        ASSERT_TRUE(server.StartRecording()) << "parec did not start";
+        server.Use(env);
+        UseShortBell(dir, env);
+    }
 
+    TempDir dir;
+    PulseServer server;
+    EnvGuard env;
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), PlayerFolders());
+};
+
+TEST(CanberraSoundTest, OneHundredRequestsAreHeardAsOneHundredBeeps) {
+    RecordedServer s;
+    ASSERT_NO_FATAL_FAILURE(s.Start());
+    CanberraSound sound(s.fallback.Bell(), CanberraSound::Pacing{}, PlayerFolders());
     EXPECT_LT(Request(sound, 100), 5) << "a request waited";
 
-    const std::vector<std::size_t> onsets = HeardOnsets(server, 100, milliseconds(50000));
+    const std::vector<std::size_t> onsets = HeardOnsets(sound, s.server, milliseconds(50000));
     EXPECT_EQ(onsets.size(), 100u);
-    EXPECT_EQ(fallback.Count(), 0u);
-    // Each beep starts after the previous one (about 140 ms) and a pause.
+    EXPECT_EQ(s.fallback.Count(), 0u);
+    // Each beep starts after the previous one has ended and a pause.
     std::size_t shortest = SIZE_MAX;
     for (std::size_t i = 1; i < onsets.size(); ++i) shortest = std::min(shortest, onsets[i] - onsets[i - 1]);
-    EXPECT_GE(shortest, static_cast<std::size_t>(200 * FramesPerMs));
+    EXPECT_GE(shortest, static_cast<std::size_t>((ShortBellMs + 80) * FramesPerMs));
 }
 
 // Ten requests that libcanberra cannot play: each returns at once and the
@@ -407,10 +490,9 @@ void ExpectPacedFallback(bool startServer) {
     }
 
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), PlayerFolders());
+    CanberraSound sound(fallback.Bell(), Quick(), PlayerFolders());
     EXPECT_LT(Request(sound, 10), 5) << "a request waited";
-    EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
-    QTest::qWait(400);
+    EXPECT_TRUE(RingOver(sound));
     EXPECT_EQ(fallback.Count(), 10u);
     EXPECT_TRUE(fallback.allOnCallingThread);
     EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
@@ -420,51 +502,46 @@ TEST(CanberraSoundTest, WithoutASoundServerTheFallbackBellSounds) {
     ExpectPacedFallback(false);
 }
 
+TEST(CanberraSoundTest, WithoutABellSoundTheFallbackBellSounds) {
+    ExpectPacedFallback(true);
+}
+
 TEST(CanberraSoundTest, TriesLibcanberraAgainAtTheNextRing) {
     TempDir dir;
     PulseServer server(dir);
     EnvGuard env;
     server.Use(env);
+    UseShortBell(dir, env);
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), PlayerFolders());
+    CanberraSound sound(fallback.Bell(), Quick(), PlayerFolders());
 
     Request(sound, 3);
-    EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 3; }, milliseconds(5000)));
-    // Let the ring end: the queue is empty after the last pause.
-    QTest::qWait(400);
+    EXPECT_TRUE(RingOver(sound));
+    EXPECT_EQ(fallback.Count(), 3u);
 
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(server.StartRecording());
     Request(sound, 3);
-    EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
+    EXPECT_EQ(HeardOnsets(sound, server).size(), 3u);
     EXPECT_EQ(fallback.Count(), 3u);
 }
 
 TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain) {
-    TempDir dir;
-    PulseServer server(dir);
-    EnvGuard env;
-    server.Use(env);
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(server.StartRecording());
-    ASSERT_TRUE(server.Subscribe());
-    FallbackRecord fallback;
-    CanberraSound::Pacing pacing;
-    pacing.KeepConnection = milliseconds(500);
-    CanberraSound sound(fallback.Bell(), pacing, SystemThreads(), PlayerFolders());
-    // The probing clients of Subscribe() have gone by then.
-    QTest::qWait(500);
-    const std::size_t gone = server.ClientsGone();
+    RecordedServer s;
+    ASSERT_NO_FATAL_FAILURE(s.Start());
+    ASSERT_TRUE(s.server.Subscribe());
+    CanberraSound sound(s.fallback.Bell(), Quick(), PlayerFolders());
+    const std::size_t before = s.server.Events();
 
     Request(sound, 3);
-    ASSERT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
-    EXPECT_TRUE(WaitFor([&] { return server.ClientsGone() > gone; }, milliseconds(10000)))
+    ASSERT_EQ(HeardOnsets(sound, s.server).size(), 3u);
+    EXPECT_TRUE(WaitFor([&] { return s.server.ClientsCameAndWentSince(before); }, milliseconds(10000)))
         << "the sound server's client stayed connected after the ring";
     EXPECT_TRUE(WaitFor([] { return Players().empty(); }, milliseconds(5000)))
         << Players().size() << " players left after the connection closed";
     Request(sound, 3);
-    EXPECT_EQ(HeardOnsets(server, 6, milliseconds(10000)).size(), 6u);
-    EXPECT_EQ(fallback.Count(), 0u);
+    EXPECT_EQ(HeardOnsets(sound, s.server).size(), 6u);
+    EXPECT_EQ(s.fallback.Count(), 0u);
 }
 
 // A private sound server that takes connections and answers nothing
@@ -484,24 +561,23 @@ struct StoppedServer {
 };
 
 TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
-    // The worker's first play waits out the safety timeout in a call to a
-    // server that does not answer, taking no other request meanwhile, while
-    // the burst fills the queue. (A play that is taken but whose end does not
-    // come holds the worker only for the sound's length.)
+    // The player waits in its connection to a server that does not answer
+    // and confirms nothing: every request is owed until the safety timeout,
+    // and those beyond a thousand are dropped.
     StoppedServer stopped;
     ASSERT_NO_FATAL_FAILURE(stopped.Start());
-    CanberraSound::Pacing fast;
+    CanberraSound::Pacing fast = Quick(milliseconds(500));
     fast.Gap = milliseconds(0);
     fast.FallbackLength = milliseconds(0);
-    CanberraSound sound(stopped.fallback.Bell(), fast, SystemThreads(), PlayerFolders());
+    CanberraSound sound(stopped.fallback.Bell(), fast, PlayerFolders());
 
-    Request(sound, 1);
-    QTest::qWait(500);
-    Request(sound, 1500);
-    // The first request and the thousand queued, all on the fallback bell.
-    WaitFor([&] { return stopped.fallback.Count() >= 1001; }, milliseconds(15000));
-    QTest::qWait(300);
-    EXPECT_EQ(stopped.fallback.Count(), 1001u);
+    EXPECT_LT(Request(sound, 1500), 5) << "a request waited";
+    // The bells come one an event-loop round, without the pauses of WaitFor.
+    const auto limit = Clock::now() + std::chrono::seconds(20);
+    while (sound.Ringing() && Clock::now() < limit)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(sound.Ringing());
+    EXPECT_EQ(stopped.fallback.Count(), 1000u);
 }
 
 TEST(CanberraSoundTest, AServerThatDoesNotAnswerBlocksNeitherRequestsNorTheEnd) {
@@ -509,58 +585,44 @@ TEST(CanberraSoundTest, AServerThatDoesNotAnswerBlocksNeitherRequestsNorTheEnd) 
     ASSERT_NO_FATAL_FAILURE(stopped.Start());
     const auto start = Clock::now();
     {
-        CanberraSound sound(stopped.fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(),
-                            PlayerFolders());
+        CanberraSound sound(stopped.fallback.Bell(), CanberraSound::Pacing{}, PlayerFolders());
         EXPECT_LT(Request(sound, 100), 5) << "a request waited";
-        QTest::qWait(200);
+        // Ends while its player waits on the server.
+        ASSERT_TRUE(WaitFor([] { return Players().size() == 1; }));
     }
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
-    // The worker left behind gives up once the server is gone.
-    stopped.server.Stop();
-    QTest::qWait(300);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(Players().empty()) << "the player outlived the sound service";
 }
 
-// The rest of a ring whose server went away sounds the fallback bell; the
-// next ring, once a server answers again, is heard through it.
-CanberraSound::Pacing QuickTimeout() {
-    CanberraSound::Pacing pacing;
-    pacing.SafetyTimeout = milliseconds(1000);
-    return pacing;
-}
+// The ring's length in the tests where the exact count is not the point.
+constexpr int ShortRing = 30;
 
-// A ring of one hundred beeps under way on a server of its own: five heard.
+// A ring under way on a server of its own: five beeps heard.
 class MidRing {
 public:
-    MidRing() : server(dir) {}
     // Starts the ring and waits until five beeps are heard.
     void Begin() {
-        ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(server.StartRecording());
-        server.Use(env);
-        sound.emplace(fallback.Bell(), QuickTimeout(), SystemThreads(), PlayerFolders());
-        Request(*sound, 100);
-        ASSERT_TRUE(WaitFor([&] { return Onsets(server.Recording()).size() >= 5; }, milliseconds(10000)));
+        ASSERT_NO_FATAL_FAILURE(s.Start());
+        sound.emplace(s.fallback.Bell(), Quick(milliseconds(1000)), PlayerFolders());
+        Request(*sound, ShortRing);
+        ASSERT_TRUE(WaitFor([&] { return Onsets(s.server.Recording()).size() >= 5; }, milliseconds(10000)));
     }
     // The server gets `signal`; the rest of the ring sounds the fallback bell.
-    void Fault(int signal) { FaultIn(server.Pid(), signal); }
+    void Fault(int signal) { FaultIn(s.server.Pid(), signal); }
     // The same for the process `pid`.
     void FaultIn(pid_t pid, int signal) {
+        const std::size_t heardBefore = Onsets(s.server.Recording()).size();
         ASSERT_EQ(kill(pid, signal), 0);
-        const std::size_t heardBefore = Onsets(server.Recording()).size();
+        EXPECT_TRUE(RingOver(*sound))
+            << s.fallback.Count() << " fallback bells after " << heardBefore << " beeps";
+        const std::size_t heard = Onsets(s.server.Recording()).size();
+        EXPECT_GE(s.fallback.Count(), ShortRing - 10u);
         // Up to two beeps may be lost: one cut off, one stuck in a call.
-        EXPECT_TRUE(WaitFor([&] { return fallback.Count() + heardBefore >= 98; }, milliseconds(40000)))
-            << fallback.Count() << " fallback bells after " << heardBefore << " beeps";
-        QTest::qWait(500);
-        const std::size_t heard = Onsets(server.Recording()).size();
-        EXPECT_GE(fallback.Count(), 80u);
-        EXPECT_GE(fallback.Count() + heard, 98u);
-        EXPECT_LE(fallback.Count() + heard, 101u);  // the stuck beep may sound on a resume
+        EXPECT_GE(s.fallback.Count() + heard, ShortRing - 2u);
+        EXPECT_LE(s.fallback.Count() + heard, ShortRing + 1u);  // the stuck beep may sound on a resume
     }
 
-    TempDir dir;
-    PulseServer server;
-    EnvGuard env;
-    FallbackRecord fallback;
+    RecordedServer s;
     std::optional<CanberraSound> sound;
 };
 
@@ -571,13 +633,17 @@ TEST(CanberraSoundTest, AServerThatStopsAnsweringMidRingLeavesTheRestToTheFallba
     // The player stuck in a call to that server was killed and reaped.
     EXPECT_TRUE(Players().empty()) << Players().size() << " players left on the fallback bell";
 
-    ASSERT_EQ(kill(ring.server.Pid(), SIGCONT), 0);
-    QTest::qWait(1500);
-    const std::size_t resumed = Onsets(ring.server.Recording()).size();
-    const std::size_t fallbacks = ring.fallback.Count();
+    ASSERT_EQ(kill(ring.s.server.Pid(), SIGCONT), 0);
+    // Once it answers again it has played what it had left.
+    ASSERT_TRUE(WaitFor([&] { return ring.s.server.Answers(); }, milliseconds(10000)));
+    const std::size_t recorded = ring.s.server.Recorded();
+    ASSERT_TRUE(WaitFor([&] { return ring.s.server.Recorded() >= recorded + 2 * 300 * FramesPerMs; },
+                        milliseconds(5000)));
+    const std::size_t resumed = Onsets(ring.s.server.Recording()).size();
+    const std::size_t fallbacks = ring.s.fallback.Count();
     EXPECT_LT(Request(*ring.sound, 3), 5) << "a request waited";
-    EXPECT_EQ(HeardOnsets(ring.server, resumed + 3, milliseconds(10000)).size(), resumed + 3);
-    EXPECT_EQ(ring.fallback.Count(), fallbacks);
+    EXPECT_EQ(HeardOnsets(*ring.sound, ring.s.server).size(), resumed + 3);
+    EXPECT_EQ(ring.s.fallback.Count(), fallbacks);
 }
 
 TEST(CanberraSoundTest, AServerThatDiesMidRingLeavesTheRestToTheFallbackBell) {
@@ -585,12 +651,12 @@ TEST(CanberraSoundTest, AServerThatDiesMidRingLeavesTheRestToTheFallbackBell) {
     ASSERT_NO_FATAL_FAILURE(ring.Begin());
     ASSERT_NO_FATAL_FAILURE(ring.Fault(SIGKILL));
 
-    ASSERT_TRUE(ring.server.Restart());
-    ASSERT_TRUE(ring.server.StartRecording());
-    const std::size_t fallbacks = ring.fallback.Count();
+    ASSERT_TRUE(ring.s.server.Restart());
+    ASSERT_TRUE(ring.s.server.StartRecording());
+    const std::size_t fallbacks = ring.s.fallback.Count();
     Request(*ring.sound, 3);
-    EXPECT_EQ(HeardOnsets(ring.server, 3, milliseconds(10000)).size(), 3u);
-    EXPECT_EQ(ring.fallback.Count(), fallbacks);
+    EXPECT_EQ(HeardOnsets(*ring.sound, ring.s.server).size(), 3u);
+    EXPECT_EQ(ring.s.fallback.Count(), fallbacks);
 }
 
 // The player is killed mid-ring: the rest of the ring sounds the fallback
@@ -602,49 +668,76 @@ TEST(CanberraSoundTest, APlayerKilledMidRingLeavesTheRestToTheFallbackBell) {
     ASSERT_EQ(players.size(), 1u);
     ASSERT_NO_FATAL_FAILURE(ring.FaultIn(players.front(), SIGKILL));
     EXPECT_TRUE(Players().empty()) << "the killed player was not reaped";
-    // The ring is over once no fallback bell has come for a while.
-    for (std::size_t count = SIZE_MAX; count != ring.fallback.Count();) {
-        count = ring.fallback.Count();
-        QTest::qWait(800);
-    }
 
-    const std::size_t heard = Onsets(ring.server.Recording()).size();
-    const std::size_t fallbacks = ring.fallback.Count();
+    const std::size_t heard = Onsets(ring.s.server.Recording()).size();
+    const std::size_t fallbacks = ring.s.fallback.Count();
     Request(*ring.sound, 3);
-    EXPECT_EQ(HeardOnsets(ring.server, heard + 3, milliseconds(10000)).size(), heard + 3);
-    EXPECT_EQ(ring.fallback.Count(), fallbacks);
+    EXPECT_EQ(HeardOnsets(*ring.sound, ring.s.server).size(), heard + 3);
+    EXPECT_EQ(ring.s.fallback.Count(), fallbacks);
 }
 
-// Without the player in any of its folders (not installed, or not yet) the
-// ring sounds the fallback bell, paced; the next ring, once the player is in
-// one of the folders, finds it there and is heard.
+// A player killed mid-ring on a sink nobody records, whose server reports
+// each play's end about 2 s after the sound: the plays the server had begun
+// count as heard, so the plays and the fallback bells make one ring.
+TEST(CanberraSoundTest, APlayerKilledMidRingLeavesOneRingInAll) {
+    TempDir dir;
+    PulseServer server(dir);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Subscribe());
+    EnvGuard env;
+    server.Use(env);
+    UseShortBell(dir, env);
+    FallbackRecord fallback;
+    CanberraSound sound(fallback.Bell(), Quick(), PlayerFolders());
+
+    Request(sound, ShortRing);
+    // Killed while it waits between two plays.
+    ASSERT_TRUE(WaitFor([&] { return server.Plays() >= 10; }, milliseconds(20000), milliseconds(5)));
+    const std::vector<pid_t> players = Players();
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_EQ(kill(players.front(), SIGKILL), 0);
+    EXPECT_TRUE(RingOver(sound));
+    EXPECT_EQ(server.Plays() + fallback.Count(), static_cast<std::size_t>(ShortRing))
+        << server.Plays() << " plays and " << fallback.Count() << " fallback bells";
+}
+
+// Without the player in any of its folders (not installed, or not yet), or
+// with one that cannot be run, the ring sounds the fallback bell, paced; the
+// next ring, once the player is in one of the folders, finds it there and is
+// heard.
 TEST(CanberraSoundTest, AMissingPlayerLeavesTheRingToTheFallbackBellAndTheNextRingLooksForItAgain) {
-    for (const std::size_t appearsIn : {0u, 1u}) {
-        SCOPED_TRACE("the player appears in folder " + std::to_string(appearsIn));
-        TempDir dir;
-        PulseServer server(dir);
-        ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(server.StartRecording());
-        EnvGuard env;
-        server.Use(env);
-        const std::vector<fs::path> folders{dir.Path() / "bin", dir.Path() / "lib"};
+    struct Row {
+        const char* name;
+        bool unusableFirst;  // a file of its name that is not executable
+        std::size_t appearsIn;
+    };
+    for (const Row& row : {Row{"missing, then in the first folder", false, 0},
+                           Row{"missing, then in the second folder", false, 1},
+                           Row{"not executable, then replaced", true, 0}}) {
+        SCOPED_TRACE(row.name);
+        RecordedServer s;
+        ASSERT_NO_FATAL_FAILURE(s.Start());
+        const std::vector<fs::path> folders{s.dir.Path() / "bin", s.dir.Path() / "lib"};
         for (const fs::path& folder : folders) fs::create_directory(folder);
-        FallbackRecord fallback;
-        CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(),
-                            {folders[0].string(), folders[1].string()});
+        const fs::path player = folders[row.appearsIn] / "wekkary-bell";
+        if (row.unusableFirst)
+            std::ofstream(player) << "#!/bin/sh\n";
+        CanberraSound sound(s.fallback.Bell(), Quick(),
+                            QStringList{QString::fromStdString(folders[0].string()),
+                                        QString::fromStdString(folders[1].string())});
 
         EXPECT_LT(Request(sound, 10), 5) << "a request waited";
-        EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
-        QTest::qWait(500);
-        EXPECT_EQ(fallback.Count(), 10u);
-        EXPECT_TRUE(fallback.allOnCallingThread);
-        EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
-        EXPECT_TRUE(Onsets(server.Recording()).empty());
+        EXPECT_TRUE(RingOver(sound));
+        EXPECT_EQ(s.fallback.Count(), 10u);
+        EXPECT_TRUE(s.fallback.allOnCallingThread);
+        EXPECT_GE(s.fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
+        EXPECT_TRUE(Onsets(s.server.Recording()).empty());
 
-        fs::create_symlink(Player(), folders[appearsIn] / "wekkary-bell");
+        fs::remove(player);
+        fs::create_symlink(Player(), player);
         Request(sound, 3);
-        EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
-        EXPECT_EQ(fallback.Count(), 10u);
+        EXPECT_EQ(HeardOnsets(sound, s.server).size(), 3u);
+        EXPECT_EQ(s.fallback.Count(), 10u);
     }
 }
 
@@ -656,33 +749,26 @@ TEST(CanberraSoundTest, AServerThatNeverEndsASoundLeavesTheRestToTheFallbackBell
     ASSERT_TRUE(server.Start(PulseServer::Sink::Stalled));
     EnvGuard env;
     server.Use(env);
+    UseShortBell(dir, env);
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), PlayerFolders());
+    CanberraSound sound(fallback.Bell(), Quick(milliseconds(1000)), PlayerFolders());
 
     EXPECT_LT(Request(sound, 10), 5) << "a request waited";
-    // One safety timeout for the first beep, then the fallback's pace: about
-    // 5 s. A player that waits out the timeout at every beep never falls back.
-    EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(20000)))
-        << fallback.Count() << " fallback bells";
-    QTest::qWait(500);
+    // One safety timeout for the first beep, then the fallback's pace. A
+    // player that waits out the timeout at every beep never falls back.
+    EXPECT_TRUE(RingOver(sound)) << fallback.Count() << " fallback bells";
     EXPECT_EQ(fallback.Count(), 10u);
 
     ASSERT_TRUE(server.Recover());
     ASSERT_TRUE(server.StartRecording());
     Request(sound, 3);
-    EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
+    EXPECT_EQ(HeardOnsets(sound, server).size(), 3u);
     EXPECT_EQ(fallback.Count(), 10u);
 }
 
-TEST(CanberraSoundTest, WithoutABellSoundTheFallbackBellSounds) {
-    if (playedInThisProcess)
-        GTEST_SKIP() << "needs a process of its own (CTest runs each test alone)";
-    ExpectPacedFallback(true);
-}
-
 // A null sink that nobody records from reports each play's end about 2 s after
-// the sound: the ring keeps the sound's own pace all the same (a sound of
-// 140 ms and a pause of 100 ms), one play after another.
+// the sound: the ring keeps the sound's own pace all the same (the sound and
+// a pause of 100 ms), one play after another.
 TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
     TempDir dir;
     PulseServer server(dir);
@@ -690,8 +776,9 @@ TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
     ASSERT_TRUE(server.Subscribe());
     EnvGuard env;
     server.Use(env);
+    UseShortBell(dir, env);
     FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, SystemThreads(), PlayerFolders());
+    CanberraSound sound(fallback.Bell(), Quick(), PlayerFolders());
 
     const auto start = Clock::now();
     std::vector<Clock::time_point> plays;
@@ -704,71 +791,56 @@ TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
         milliseconds(30000), milliseconds(10));
     ASSERT_EQ(plays.size(), 20u);
     const double seconds = std::chrono::duration<double>(plays.back() - start).count();
-    // About 4.6 s; waiting for each report took about 40 s.
-    EXPECT_LT(seconds, 9.0) << "20 plays took " << seconds << " s";
+    // About 2.7 s; waiting for each report took about 40 s.
+    EXPECT_LT(seconds, 8.0) << "20 plays took " << seconds << " s";
     milliseconds::rep shortest = 1000000;
     for (std::size_t i = 1; i < plays.size(); ++i)
         shortest =
             std::min(shortest, std::chrono::duration_cast<milliseconds>(plays[i] - plays[i - 1]).count());
-    EXPECT_GE(shortest, 180) << "two plays closer than the sound and its pause";
-    QTest::qWait(3000);
+    EXPECT_GE(shortest, ShortBellMs + 80) << "two plays closer than the sound and its pause";
+    EXPECT_TRUE(RingOver(sound));
     EXPECT_EQ(server.Plays(), 20u);
     EXPECT_EQ(fallback.Count(), 0u);
 }
 
-// Starts threads as std::thread does, or refuses them as a system out of
-// threads or address space does.
-struct RefusingThreads {
-    std::atomic<bool> refusing{true};
-    std::atomic<int> allowedFirst{0};  // launches let through before refusing
-    std::atomic<int> refused{0};
-    ThreadLauncher Launcher() {
-        return [this](std::function<void()> body) {
-            if (refusing && allowedFirst-- <= 0) {
-                ++refused;
-                throw std::system_error(EAGAIN, std::generic_category(), "refused");
-            }
-            return std::thread(std::move(body));
-        };
+// Lowers the process's limit on open files below the descriptors it has
+// open, so that none can be opened, and puts it back afterwards.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = 3;
+        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
     }
+    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+private:
+    rlimit saved_{};
 };
 
-// The worker (refused at start-up and at the ring) or the connection's
-// thread is refused: that ring sounds the fallback bell, paced, on the
-// calling thread, and the next ring, once threads are given again, is heard.
-TEST(CanberraSoundTest, ARefusedThreadLeavesTheRingToTheFallbackBellAndTheNextRingTriesAgain) {
-    struct Row {
-        const char* name;
-        int allowedFirst;
-        int refusals;  // at least
-    };
-    for (const Row& row : {Row{"the worker thread", 0, 2}, Row{"the connection's thread", 1, 1}}) {
-        SCOPED_TRACE(row.name);
-        TempDir dir;
-        PulseServer server(dir);
-        ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(server.StartRecording());
-        EnvGuard env;
-        server.Use(env);
-        RefusingThreads threads;
-        threads.allowedFirst = row.allowedFirst;
-        FallbackRecord fallback;
-        CanberraSound sound(fallback.Bell(), CanberraSound::Pacing{}, threads.Launcher(), PlayerFolders());
-
+// The system refuses the player (no descriptor left for its pipes): that
+// ring sounds the fallback bell, paced, on the calling thread, and the next
+// ring, once the player can be started, is heard.
+TEST(CanberraSoundTest, APlayerTheSystemRefusesLeavesTheRingToTheFallbackBellAndTheNextRingTriesAgain) {
+    RecordedServer s;
+    ASSERT_NO_FATAL_FAILURE(s.Start());
+    CanberraSound sound(s.fallback.Bell(), Quick(), PlayerFolders());
+    {
+        NoFreeDescriptors none;
         EXPECT_LT(Request(sound, 10), 5) << "a request waited";
-        EXPECT_TRUE(WaitFor([&] { return fallback.Count() >= 10; }, milliseconds(10000)));
-        QTest::qWait(500);
-        EXPECT_EQ(fallback.Count(), 10u);
-        EXPECT_TRUE(fallback.allOnCallingThread);
-        EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
-        EXPECT_GE(threads.refused.load(), row.refusals);
-        EXPECT_TRUE(Onsets(server.Recording()).empty());
-
-        threads.refusing = false;
-        Request(sound, 3);
-        EXPECT_EQ(HeardOnsets(server, 3, milliseconds(10000)).size(), 3u);
-        EXPECT_EQ(fallback.Count(), 10u);
+        EXPECT_TRUE(RingOver(sound));
     }
+    EXPECT_EQ(s.fallback.Count(), 10u);
+    EXPECT_TRUE(s.fallback.allOnCallingThread);
+    EXPECT_GE(s.fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
+    EXPECT_TRUE(Onsets(s.server.Recording()).empty());
+
+    Request(sound, 3);
+    EXPECT_EQ(HeardOnsets(sound, s.server).size(), 3u);
+    EXPECT_EQ(s.fallback.Count(), 10u);
 }
 
 }  // namespace
