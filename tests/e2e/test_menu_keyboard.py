@@ -52,14 +52,6 @@ WAYS_IN = [
 ]
 
 
-def drop_down_menus(d, app):
-    """The program's pulled-down menus on screen (its override-redirect
-    windows: Qt sets their window type only on the first show)."""
-    out = d.run_tool(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid)], check_rc=False)
-    return [w for w in out.split()
-            if "Override Redirect State: yes" in d.run_tool(["xwininfo", "-id", w], check_rc=False)]
-
-
 def caught_up(d, app, clock, name):
     """Waits until the program has handled the keys sent before: it handles
     keys in order, so once Alt+F sent after them pulls the File menu down,
@@ -67,10 +59,10 @@ def caught_up(d, app, clock, name):
     if app.wait(0) is not None:
         return
     d.key(clock, "alt+f")
-    check(wait_until(lambda: drop_down_menus(d, app) or app.wait(0) is not None, 10),
+    check(wait_until(lambda: d.menus(app) or app.wait(0) is not None, 10),
           "%s: Alt+F pulled down no menu; windows: %r" % (name, d.mapped_windows()))
     d.key(None, "Escape", "Escape")
-    check(wait_until(lambda: not drop_down_menus(d, app), 5), "%s: Esc Esc left a menu open" % name)
+    check(wait_until(lambda: not d.menus(app), 5), "%s: Esc Esc left a menu open" % name)
 
 
 def run_case(name, way_in):
