@@ -256,9 +256,16 @@ cmd_test() {
   wait_for_background "fuzzing" "$fuzz_pid" build/fuzz.log
   grep '^\[fuzz\] .*: .* runs' build/fuzz.log || true
   step_done "waiting for the core-only build and tests and the fuzzing"
-  say "running every test"
-  ctest --test-dir build/test --output-on-failure -j "$JOBS" --timeout 600 || die "tests failed"
-  step_done "every test (ctest)"
+  say "running the unit tests"
+  ctest --test-dir build/test --output-on-failure -j "$JOBS" --timeout 600 -LE e2e || die "unit tests failed"
+  step_done "unit tests (ctest -LE e2e)"
+  # An end-to-end test mostly waits on its desktop (about a tenth of a core
+  # each, measured): four a core, up to 16, with each test's PROCESSORS
+  # counted (tests/e2e/CMakeLists.txt).
+  local e2e_jobs=$((JOBS * 4 > 16 ? 16 : JOBS * 4))
+  say "running the end-to-end tests, $e2e_jobs at a time"
+  ctest --test-dir build/test --output-on-failure -j "$e2e_jobs" --timeout 600 -L e2e || die "end-to-end tests failed"
+  step_done "end-to-end tests (ctest -L e2e)"
   say "timeline:"
   printf '[setup] %s\n' "${timeline[@]}"
   say "all tests passed in $((SECONDS - began)) s"
