@@ -260,9 +260,9 @@ cmd_test() {
   ctest --test-dir build/test --output-on-failure -j "$JOBS" --timeout 600 -LE e2e || die "unit tests failed"
   step_done "unit tests (ctest -LE e2e)"
   # An end-to-end test mostly waits on its desktop (about a tenth of a core
-  # each, measured): four a core, up to 24, with each test's PROCESSORS
+  # each, measured): four a core, up to 16, with each test's PROCESSORS
   # counted (tests/e2e/CMakeLists.txt).
-  local e2e_jobs=$((JOBS * 4 > 24 ? 24 : JOBS * 4))
+  local e2e_jobs=$((JOBS * 4 > 16 ? 16 : JOBS * 4))
   say "running the end-to-end tests, $e2e_jobs at a time"
   ctest --test-dir build/test --output-on-failure -j "$e2e_jobs" --timeout 600 -L e2e || die "end-to-end tests failed"
   step_done "end-to-end tests (ctest -L e2e)"
