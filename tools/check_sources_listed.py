@@ -41,9 +41,9 @@ def unlisted_e2e_scripts(source_dir, build_dir):
         text = f.read()
     names = set(re.findall(r"^add_test\((?:\[=*\[)?([A-Za-z0-9_]+)", text, re.MULTILINE))
     # A table run once per window manager is e2e_<stem>_<window manager>, the
-    # window manager named in its WEKKARY_WMS.
-    for name, wm in re.findall(r"^set_tests_properties\((?:\[=*\[)?([A-Za-z0-9_]+).*?WEKKARY_WMS=([a-z0-9-]+)",
-                               text, re.MULTILINE):
+    # window manager named in its WEKKARY_WMS (or WEKKARY_TEST_COMPOSITORS).
+    for name, wm in re.findall(r"^set_tests_properties\((?:\[=*\[)?([A-Za-z0-9_]+).*?"
+                               r"(?:WEKKARY_WMS|WEKKARY_TEST_COMPOSITORS)=([a-z0-9-]+)", text, re.MULTILINE):
         suffix = "_" + wm.replace("-", "_")
         if name.endswith(suffix):
             names.add(name[:-len(suffix)])

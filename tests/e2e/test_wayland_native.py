@@ -26,8 +26,7 @@ Windows are found on screenshots of the compositor's output: a window that
 appears is what changed on the screen, and each is then dragged by its title
 bar to a place of its own. The program's title bar is the caption colour
 (the clock window's, sampled while it alone is shown and active) across the
-window's whole width; the window's body is another colour. WEKKARY_WMS
-(comma-separated) runs the table under only the compositors it names.
+window's whole width; the window's body is another colour.
 """
 
 import os
@@ -644,8 +643,9 @@ def main():
     only = os.environ.get("WEKKARY_TEST_ROWS")
     if only:
         CASES[:] = [(title, case) for title, case in CASES if only in title]
-    # WEKKARY_WMS (comma-separated): only these compositors.
-    for name in os.environ.get("WEKKARY_WMS", "weston,mutter").split(","):
+    # WEKKARY_TEST_COMPOSITORS: only these (comma-separated).
+    names = os.environ.get("WEKKARY_TEST_COMPOSITORS", "weston,mutter").split(",")
+    for name in names:
         failures += run_compositor(name)
     if failures:
         print("FAIL: %d rows failed:\n  %s" % (len(failures), "\n  ".join(failures)), file=sys.stderr)
