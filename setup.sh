@@ -199,23 +199,76 @@ cmd_run() {
   exec "$here/build/release/wekkary"
 }
 
+# The time each step of the test command took, printed at its end.
+timeline=()
+step_done() {
+  timeline+=("$(printf '%5d s  %s' "$((SECONDS - step_started))" "$1")")
+  step_started=$SECONDS
+}
+
+# Runs a step in the background with its output in a log; waits for it with
+# wait_for_background.
+run_in_background() {
+  local log="$1"; shift
+  mkdir -p "$(dirname "$log")"
+  ("$@") >"$log" 2>&1 &
+  background_pid=$!
+}
+
+# Waits for the background step $1 (pid $2, log $3); on failure, shows the
+# end of its log and stops.
+wait_for_background() {
+  local what="$1" pid="$2" log="$3" status=0
+  wait "$pid" || status=$?
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$log" >&2
+    die "$what failed (status $status); the whole output is in $log"
+  fi
+  say "$what passed (output in $log)"
+}
+
+core_build_and_tests() {
+  configure_and_build build/core -DCMAKE_BUILD_TYPE=Debug -DWEKKARY_CORE_ONLY=ON -DWEKKARY_WERROR=ON
+  ctest --test-dir build/core --output-on-failure -j "$JOBS"
+}
+
 cmd_test() {
+  local step_started=$SECONDS began=$SECONDS
   install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  step_done "packages"
   say "checking that every C++ file is formatted as .clang-format says"
   tools/check-format.sh || die "some files are not formatted (the lines above name them and the command that formats them)"
-  # The core builds and tests on its own, without Qt.
-  configure_and_build build/core -DCMAKE_BUILD_TYPE=Debug -DWEKKARY_CORE_ONLY=ON -DWEKKARY_WERROR=ON
+  step_done "formatting"
+  # Beside the main build, which needs neither: the core built and tested on
+  # its own, without Qt, and each fuzz target built with clang and run for 30 s.
+  say "building and testing the core alone, and fuzzing each fuzz target for 30 s, beside the main build"
+  run_in_background build/core-only.log core_build_and_tests
+  local core_pid=$background_pid
+  run_in_background build/fuzz.log tools/fuzz.sh 30
+  local fuzz_pid=$background_pid
   # Everything else, under AddressSanitizer and UndefinedBehaviorSanitizer,
   # each source checked by clang-tidy as it compiles.
   configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DWEKKARY_SANITIZE=ON -DWEKKARY_WERROR=ON \
     -DWEKKARY_CLANG_TIDY=ON
-  say "running the core-only tests"
-  ctest --test-dir build/core --output-on-failure -j "$JOBS" || die "core-only tests failed"
-  say "running every test"
-  ctest --test-dir build/test --output-on-failure -j "$JOBS" --timeout 600 || die "tests failed"
-  say "fuzzing each fuzz target for 30 s"
-  tools/fuzz.sh 30 || die "fuzzing found a fault"
-  say "all tests passed"
+  step_done "main build (clang-tidy)"
+  # The fuzzers and the core's tests end before the timed tests start.
+  wait_for_background "the core-only build and tests" "$core_pid" build/core-only.log
+  wait_for_background "fuzzing" "$fuzz_pid" build/fuzz.log
+  grep '^\[fuzz\] .*: .* runs' build/fuzz.log || true
+  step_done "waiting for the core-only build and tests and the fuzzing"
+  say "running the unit tests"
+  ctest --test-dir build/test --output-on-failure -j "$JOBS" --timeout 600 -LE e2e || die "unit tests failed"
+  step_done "unit tests (ctest -LE e2e)"
+  # An end-to-end test mostly waits on its desktop (about a tenth of a core
+  # each, measured): four a core, up to 16, with each test's PROCESSORS
+  # counted (tests/e2e/CMakeLists.txt).
+  local e2e_jobs=$((JOBS * 4 > 16 ? 16 : JOBS * 4))
+  say "running the end-to-end tests, $e2e_jobs at a time"
+  ctest --test-dir build/test --output-on-failure -j "$e2e_jobs" --timeout 600 -L e2e || die "end-to-end tests failed"
+  step_done "end-to-end tests (ctest -L e2e)"
+  say "timeline:"
+  printf '[setup] %s\n' "${timeline[@]}"
+  say "all tests passed in $((SECONDS - began)) s"
 }
 
 # Sourced (by the tests of the progress lines), it defines the functions only.

@@ -38,7 +38,15 @@ def unlisted_e2e_scripts(source_dir, build_dir):
         print("no end-to-end tests in this build: their scripts are not checked")
         return []
     with open(tests_file, encoding="utf-8") as f:
-        names = set(re.findall(r"^add_test\((?:\[=*\[)?([A-Za-z0-9_]+)", f.read(), re.MULTILINE))
+        text = f.read()
+    names = set(re.findall(r"^add_test\((?:\[=*\[)?([A-Za-z0-9_]+)", text, re.MULTILINE))
+    # A table run once per window manager is e2e_<stem>_<window manager>, the
+    # window manager named in its WEKKARY_WMS (or WEKKARY_TEST_COMPOSITORS).
+    for name, wm in re.findall(r"^set_tests_properties\((?:\[=*\[)?([A-Za-z0-9_]+).*?"
+                               r"(?:WEKKARY_WMS|WEKKARY_TEST_COMPOSITORS)=([a-z0-9-]+)", text, re.MULTILINE):
+        suffix = "_" + wm.replace("-", "_")
+        if name.endswith(suffix):
+            names.add(name[:-len(suffix)])
     scripts = os.listdir(os.path.join(source_dir, "tests", "e2e"))
     return [f"tests/e2e/{s}" for s in sorted(scripts)
             if s.startswith("test_") and s.endswith(".py") and f"e2e_{s[:-3]}" not in names]

@@ -857,6 +857,13 @@ class Desktop:
             fail("the window manager shows no window named %r: %r" % (name, self.mapped_windows()))
         return found[0]
 
+    def menus(self, app):
+        """The program's menus on screen: its mapped override-redirect
+        windows (Qt sets a menu's window type only on its first show)."""
+        out = self.run_tool(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid)], check_rc=False)
+        return [int(w) for w in out.split()
+                if "Override Redirect State: yes" in self.run_tool(["xwininfo", "-id", w], check_rc=False)]
+
     def xprop(self, wid, prop):
         return self.run_tool(["xprop", "-id", str(wid), prop], check_rc=False)
 

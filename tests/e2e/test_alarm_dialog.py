@@ -180,7 +180,7 @@ def main():
         dialog = d.wait_window(DIALOG)
         check(d.active_window() == dialog, "the dialog is not active before Alt+F")
         d.key(None, "alt+f")
-        time.sleep(0.5)
+        check(wait_until(lambda: d.menus(app), 10), "Alt+F in the dialog pulled down no menu")
         d.key(None, "x")
         code = app.wait(10)
         check(code == 0, "exit code %s after Alt+F, X in the dialog" % code)

@@ -52,6 +52,19 @@ WAYS_IN = [
 ]
 
 
+def caught_up(d, app, clock, name):
+    """Waits until the program has handled the keys sent before: it handles
+    keys in order, so once Alt+F sent after them pulls the File menu down,
+    whatever they did is done. Esc Esc puts the menu away again."""
+    if app.wait(0) is not None:
+        return
+    d.key(clock, "alt+f")
+    check(wait_until(lambda: d.menus(app) or app.wait(0) is not None, 10),
+          "%s: Alt+F pulled down no menu; windows: %r" % (name, d.mapped_windows()))
+    d.key(None, "Escape", "Escape")
+    check(wait_until(lambda: not d.menus(app), 5), "%s: Esc Esc left a menu open" % name)
+
+
 def run_case(name, way_in):
     with Desktop() as d:
         app = d.start()
@@ -66,11 +79,9 @@ def run_case(name, way_in):
         if not wait_until(lambda: d.find_windows(CLOCK_HELP), 15):
             fail("%s: F1 in the clock window asked for no help; windows: %s" % (name, d.mapped_windows()))
         # Back to the clock window: the help window belongs to the engine.
-        d.key(clock, "f", "x")
-        time.sleep(1.0)
+        d.key(clock, "f", "x", "h", "a")
+        caught_up(d, app, clock, name)
         check(app.wait(0) is None, "%s: \"f\" \"x\" in the clock window ended the program" % name)
-        d.key(clock, "h", "a")
-        time.sleep(1.0)
         check(not d.find_windows(ABOUT), "%s: \"h\" \"a\" in the clock window opened the About box" % name)
 
         # The menu still answers its real keys.

@@ -112,7 +112,7 @@ class Case:
         title_x, then the item at item_y, both from the client's top-left."""
         x, y, _, _ = self.d.geometry(self.clock)["client"]
         self.d.run_tool(["xdotool", "mousemove", "--sync", str(x + title_x), str(y + 9), "click", "1"])
-        time.sleep(0.4)
+        self.check(wait_until(lambda: self.d.menus(self.app), 10), "a click on the menu bar pulled down no menu")
         self.d.run_tool(["xdotool", "mousemove", "--sync", str(x + title_x + 25), str(y + item_y), "click", "1"])
 
     def open_dialog(self):
