@@ -48,7 +48,10 @@ void ApplicationWindow::Withdraw() {
     icon_ = false;
     watch_.Withdrawn();
     hide();
-    setWindowState(Qt::WindowNoState);
+    // The toolkit's state is left to the window manager's reports (normal, then
+    // withdrawn): Qt maps a window it still takes as minimised when its state
+    // is set back to normal, hidden or not, and the report that it is shown
+    // again may not have reached it yet.
     TakeSize(QSize(1, 1));
 }
 
