@@ -561,6 +561,8 @@ def compositor_maximise(window):
                                                      s.c.parked_pointer()) is None, 5, 0.2),
                    "its close box did not close the %s window" % window)
         s.focus_clock()
+        expect(wait_until(lambda: s.active_window() == "clock", 5, 0.2),
+               "the clock window is not active after a click into it (%r is)" % (s.active_window(),))
         s.c.keys("alt+f", "x")
         code = s.app.wait(10)
         expect(code == 0, "File > Exit after the keys: exit code %r" % (code,))
