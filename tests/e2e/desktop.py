@@ -864,6 +864,12 @@ class Desktop:
         return [int(w) for w in out.split()
                 if "Override Redirect State: yes" in self.run_tool(["xwininfo", "-id", w], check_rc=False)]
 
+    def on_root(self):
+        """The viewable windows right on the root window: the window manager's
+        frames and its own menus, and override-redirect windows."""
+        out = self.run_tool(["xwininfo", "-root", "-children"], check_rc=False)
+        return {int(wid, 16) for wid in re.findall(r"^\s+(0x[0-9a-f]+) ", out, re.M) if self.is_viewable(wid)}
+
     def xprop(self, wid, prop):
         return self.run_tool(["xprop", "-id", str(wid), prop], check_rc=False)
 
