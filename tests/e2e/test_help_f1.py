@@ -100,7 +100,8 @@ def main():
         check(wait_until(lambda: d.find_windows("Wekkary Help - Help"), 10), "Help > Contents shows no contents")
         searches = requests(app).count(HELP_PARTIALKEY)
         d.key(clock, "alt+h", "s")
-        check(wait_until(lambda: requests(app).count(HELP_PARTIALKEY) > searches, 10), "Help > Search asked for nothing")
+        check(wait_until(lambda: requests(app).count(HELP_PARTIALKEY) > searches, 10),
+              "Help > Search asked for nothing")
         windows = help_windows(d)
         check(len(windows) == 1 and windows[0][0] == topic, "not one re-used help window: %s" % windows)
 
