@@ -335,6 +335,7 @@ class Desktop:
         self.input_env = None  # where input is made, when not on the program's display
         self.shell_proc = None  # the desktop shell (plasmashell), if any
         self._shell_windows = {}
+        self._desktops = None  # the number of desktops before wm_caught_up() changed it
 
     # -- lifetime ---------------------------------------------------------
     def __enter__(self):
@@ -863,6 +864,24 @@ class Desktop:
         out = self.run_tool(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid)], check_rc=False)
         return [int(w) for w in out.split()
                 if "Override Redirect State: yes" in self.run_tool(["xwininfo", "-id", w], check_rc=False)]
+
+    def wm_caught_up(self, timeout=10):
+        """Waits until the window manager has handled the requests and input
+        sent before: it handles them in order, so once it has carried out a
+        change of the number of desktops asked for after them, they are done.
+        The number moves between its first value and one more."""
+        def count():
+            found = re.findall(r"= (\d+)", self.run_tool(["xprop", "-root", "_NET_NUMBER_OF_DESKTOPS"], check_rc=False))
+            return int(found[0]) if found else None
+        now = count()
+        if now is None:
+            raise RuntimeError("%s sets no _NET_NUMBER_OF_DESKTOPS" % self.wm)
+        if self._desktops is None:
+            self._desktops = now
+        wanted = self._desktops + 1 if now == self._desktops else self._desktops
+        self.run_tool(["wmctrl", "-n", str(wanted)])
+        if not wait_until(lambda: count() == wanted, timeout):
+            fail("%s did not change the number of desktops to %d" % (self.wm, wanted))
 
     def on_root(self):
         """The viewable windows right on the root window: the window manager's
