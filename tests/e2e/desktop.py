@@ -858,6 +858,13 @@ class Desktop:
             fail("the window manager shows no window named %r: %r" % (name, self.mapped_windows()))
         return found[0]
 
+    def wait_empty(self, what, timeout=10):
+        """Fails the test unless no managed window is left on the screen within
+        timeout seconds: between cases sharing the desktop, so that nothing
+        one case left (a window that outlives the program) decides the next."""
+        if not wait_until(lambda: self.mapped_windows() == [], timeout):
+            fail("%s: windows left: %r" % (what, self.mapped_windows()))
+
     def menus(self, app):
         """The program's menus on screen: its mapped override-redirect
         windows (Qt sets a menu's window type only on its first show)."""

@@ -67,7 +67,7 @@ def caught_up(d, app, clock, name):
 
 
 def run_case(d, name, way_in):
-    check(d.mapped_windows() == [], "%s: windows left by the case before: %r" % (name, d.mapped_windows()))
+    d.wait_empty("before %s" % name, 0)
     app = d.start()
     clock = d.wait_window("Dovrenix")
     check(wait_until(lambda: d.active_window() == clock, 10), "%s: the clock window is not active at start" % name)
@@ -95,7 +95,7 @@ def run_case(d, name, way_in):
     print("%s: F1 asked for the clock window's help; plain letters did nothing" % name)
     # The help window outlives the program: closed, it takes its viewer with it.
     d.run_tool(["wmctrl", "-c", CLOCK_HELP])
-    check(wait_until(lambda: d.mapped_windows() == [], 10), "%s: windows left: %r" % (name, d.mapped_windows()))
+    d.wait_empty(name)
 
 
 def main():

@@ -41,7 +41,7 @@ def main():
         time.sleep(1.0)
         check(watch.messages() == ["remove: ID=%s" % startup_id], "startup messages: %r" % watch.messages())
         d.stop_program()
-        check(wait_until(lambda: d.mapped_windows() == [], 10), "windows left: %r" % d.mapped_windows())
+        d.wait_empty("with a startup id")
 
         seen = len(watch.messages())
         env = {"DESKTOP_STARTUP_ID": ""}
