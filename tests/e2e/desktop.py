@@ -335,6 +335,7 @@ class Desktop:
         self.input_env = None  # where input is made, when not on the program's display
         self.shell_proc = None  # the desktop shell (plasmashell), if any
         self._shell_windows = {}
+        self._desktops = None  # the number of desktops before wm_caught_up() changed it
 
     # -- lifetime ---------------------------------------------------------
     def __enter__(self):
@@ -857,12 +858,43 @@ class Desktop:
             fail("the window manager shows no window named %r: %r" % (name, self.mapped_windows()))
         return found[0]
 
+    def wait_empty(self, what, timeout=10):
+        """Fails the test unless no managed window is left on the screen within
+        timeout seconds: between cases sharing the desktop, so that nothing
+        one case left (a window that outlives the program) decides the next."""
+        if not wait_until(lambda: self.mapped_windows() == [], timeout):
+            fail("%s: windows left: %r" % (what, self.mapped_windows()))
+
     def menus(self, app):
         """The program's menus on screen: its mapped override-redirect
         windows (Qt sets a menu's window type only on its first show)."""
         out = self.run_tool(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid)], check_rc=False)
         return [int(w) for w in out.split()
                 if "Override Redirect State: yes" in self.run_tool(["xwininfo", "-id", w], check_rc=False)]
+
+    def wm_caught_up(self, timeout=10):
+        """Waits until the window manager has handled the requests and input
+        sent before: it handles them in order, so once it has carried out a
+        change of the number of desktops asked for after them, they are done.
+        The number moves between its first value and one more."""
+        def count():
+            found = re.findall(r"= (\d+)", self.run_tool(["xprop", "-root", "_NET_NUMBER_OF_DESKTOPS"], check_rc=False))
+            return int(found[0]) if found else None
+        now = count()
+        if now is None:
+            raise RuntimeError("%s sets no _NET_NUMBER_OF_DESKTOPS" % self.wm)
+        if self._desktops is None:
+            self._desktops = now
+        wanted = self._desktops + 1 if now == self._desktops else self._desktops
+        self.run_tool(["wmctrl", "-n", str(wanted)])
+        if not wait_until(lambda: count() == wanted, timeout):
+            fail("%s did not change the number of desktops to %d" % (self.wm, wanted))
+
+    def on_root(self):
+        """The viewable windows right on the root window: the window manager's
+        frames and its own menus, and override-redirect windows."""
+        out = self.run_tool(["xwininfo", "-root", "-children"], check_rc=False)
+        return {int(wid, 16) for wid in re.findall(r"^\s+(0x[0-9a-f]+) ", out, re.M) if self.is_viewable(wid)}
 
     def xprop(self, wid, prop):
         return self.run_tool(["xprop", "-id", str(wid), prop], check_rc=False)

@@ -107,6 +107,8 @@ def check_ring(d, app):
     # One ring is one hundred bells, each followed by a short pause: about
     # 30 s. Wait for the hundredth, or long enough to see it is missing.
     wait_until(lambda: len(beep_onsets(d.recording_path)) >= 100, 45, 0.5)
+    # A 101st bell would follow the hundredth within one pause (a few tenths
+    # of a second): a second more of recording would hold it.
     time.sleep(1)
     d.stop_recording()
     onsets = beep_onsets(d.recording_path)
@@ -119,10 +121,10 @@ def check_ring(d, app):
     step = len(app.ticks())
     d.set_faketime("@2026-12-23 07:29:58")
     wait_tick(app, r"^0?7:30:00", 6, step)
-    time.sleep(3)
+    wait_until(lambda: len(beep_onsets(d.recording_path)) >= 2, 3, 0.2)
     d.stop_recording()
     again = beep_onsets(d.recording_path)
-    print("next day: %d separate beeps heard in the first 3 s" % len(again))
+    print("next day: %d separate beeps heard within 3 s" % len(again))
     check(len(again) >= 2, "the alarm did not ring again the next day")
 
 
@@ -139,7 +141,7 @@ def check_bad_entry(d, app, clock, place):
     # Its text, exactly "'abc' is not a valid time.", is checked offscreen
     # against the recording message box; here it is the real box on screen.
     before = len(app.ticks())
-    time.sleep(2.2)
+    wait_until(lambda: len(set(tick_texts(app)[before:])) >= 2, 2.2)
     shown = tick_texts(app)[before:]
     check(len(set(shown)) >= 2, "the clock did not go on behind the box: %s" % shown)
     d.key(box, "Return")

@@ -79,8 +79,11 @@ def main():
     # The label is read in the same zone the program runs in.
     os.environ["TZ"] = ZONE
     time.tzset()
-    for index, (locale, fmt) in enumerate(LOCALES):
-        with Desktop() as d:
+    # One desktop for every locale, emptied between them: a clock window left
+    # over would be taken for the next one's.
+    with Desktop() as d:
+        for index, (locale, fmt) in enumerate(LOCALES):
+            d.wait_empty("before %r" % locale, 0)
             app = d.start(env=dict(locale, WEKKARY_TEST_PRINT_TICKS="1", TZ=ZONE))
             check_window(d, app)
             check_no_image_plugins(app)
@@ -94,6 +97,7 @@ def main():
             app.signal(15)
             code = app.wait(10)
             check(code == 0, "exit code %r after SIGTERM" % code)
+            d.wait_empty("%r" % locale)
     print("ok")
 
 

@@ -123,6 +123,9 @@ def main():
         check(app.boxes()[-1][2] == "'abc' is not a valid time.", "box text %r" % (app.boxes()[-1],))
         for what, request in REQUESTS:
             request(d, clock, dialog)
+            d.wm_caught_up()
+            # What the window manager sent on (a close request, an iconify)
+            # the program handles as soon as it reads it: a second is enough.
             time.sleep(1.0)
             check_nothing_changed(d, app, clock, dialog, box, what)
             print("%s: nothing changed" % what)

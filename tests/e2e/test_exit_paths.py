@@ -1,7 +1,6 @@
 """Every way of closing the clock window ends the program with exit code 0."""
 
 import signal
-import time
 
 from desktop import Desktop, check, wait_until
 
@@ -41,7 +40,7 @@ def main():
         for name, close in CASES:
             app = d.start()
             wid = d.wait_window("Dovrenix")
-            time.sleep(0.3)
+            check(wait_until(lambda: d.active_window() == wid, 5), "%s: the clock window is not active" % name)
             close(d, app, wid)
             code = app.wait(10)
             check(code == 0, "%s: exit code %r, not 0" % (name, code))

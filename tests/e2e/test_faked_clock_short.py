@@ -14,14 +14,13 @@ import calendar
 import datetime
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.environ.get("WEKKARY_SOURCE_DIR", os.path.join(os.path.dirname(
     os.path.abspath(__file__)), "..", "..")), "tools"))
 
 import faked_day  # noqa: E402
 from bell_watch import BellWatch  # noqa: E402
-from desktop import Desktop, check, fail  # noqa: E402
+from desktop import Desktop, check, fail, wait_until  # noqa: E402
 
 SPEED = 60
 DAY = datetime.date(2026, 12, 22)
@@ -55,7 +54,11 @@ def main():
         check(faked_day.wait_for_silence(d, 4, 150), "the beeps never stopped")
         run.app.signal(15)
         check(run.app.wait(15) == 0, "the program did not end with 0")
-        time.sleep(1)
+        # A second of recording after the end, so that a beep as it ends
+        # would be counted too.
+        ended_at = faked_day.recorded_seconds(d.recording_path)
+        check(wait_until(lambda: faked_day.recorded_seconds(d.recording_path) >= ended_at + 1, 10),
+              "the recording stopped growing")
         d.stop_recording()
 
         # At each step the file is read a little before or after the moment

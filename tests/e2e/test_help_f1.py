@@ -11,6 +11,13 @@ import time
 from desktop import Desktop, check, open_descriptors, resident_kib, wait_until
 
 HELP_FILES = ("WEKKARY.HLP", "WEKKARY.GID")
+HELP_PARTIALKEY = 261
+
+
+def requests(app):
+    """The commands of the requests the help viewer was given, in order
+    (echoed on stderr under WEKKARY_TEST_PRINT_REQUESTS=1)."""
+    return [int(line.split(" ", 1)[0]) for line in app.lines("request ")]
 
 
 def ticks(app):
@@ -42,22 +49,35 @@ def check_ticking(app, seconds, what):
     check(all(g < 1500 for g in gaps), "the clock stalled %s: gaps %s ms" % (what, gaps))
 
 
+def caught_up(d, app, clock):
+    """Waits until the program has handled the keys sent before: it handles
+    keys in order, so once Alt+H sent after them pulls the Help menu down,
+    whatever they did is done. Esc Esc puts the menu away again."""
+    d.key(clock, "alt+h")
+    check(wait_until(lambda: d.menus(app), 10), "Alt+H pulled down no menu")
+    d.key(None, "Escape", "Escape")
+    check(wait_until(lambda: not d.menus(app), 5), "Esc Esc left a menu open")
+
+
 def main():
     with Desktop() as d:
-        app = d.start(env={"WEKKARY_TEST_PRINT_TICKS": "1"})
+        app = d.start(env={"WEKKARY_TEST_PRINT_TICKS": "1", "WEKKARY_TEST_PRINT_REQUESTS": "1"})
         clock = d.wait_window("Dovrenix")
         check(wait_until(lambda: len(ticks(app)) >= 2, 5), "the clock does not tick")
         check(open_help_files(app) == [], "help files open before any request: %s" % open_help_files(app))
         rss_before = resident_kib(app.pid)
 
         # F1 while the clock window's system menu (the window manager's) is
-        # open asks for nothing.
+        # open asks for nothing: a request would start the help viewer at once,
+        # before the program takes the keys sent after it.
+        shown_before = d.on_root()
         d.key(clock, "alt+space")
-        time.sleep(0.5)
-        d.key(None, "F1")
-        time.sleep(0.7)
-        d.key(None, "Escape")
-        time.sleep(0.3)
+        system_menu = wait_until(lambda: d.on_root() - shown_before, 10)
+        check(system_menu, "Alt+Space showed no system menu")
+        d.key(None, "F1", "Escape")
+        check(wait_until(lambda: not (d.on_root() & system_menu), 10), "Esc left the system menu open")
+        caught_up(d, app, clock)
+        check(app.children() == [], "F1 in the system menu started the help viewer: %s" % app.children())
         check(help_windows(d) == [], "F1 in the system menu showed help: %s" % help_windows(d))
         check(open_help_files(app) == [], "F1 in the system menu opened the help file")
 
@@ -78,17 +98,27 @@ def main():
         # Help > Contents and Help > Search use the same window.
         d.key(clock, "alt+h", "c")
         check(wait_until(lambda: d.find_windows("Wekkary Help - Help"), 10), "Help > Contents shows no contents")
+        searches = requests(app).count(HELP_PARTIALKEY)
         d.key(clock, "alt+h", "s")
-        time.sleep(0.5)
+        check(wait_until(lambda: requests(app).count(HELP_PARTIALKEY) > searches, 10),
+              "Help > Search asked for nothing")
         windows = help_windows(d)
         check(len(windows) == 1 and windows[0][0] == topic, "not one re-used help window: %s" % windows)
 
         # F1 inside the help window is the engine's own key: no request, so
-        # the topic stays the contents page.
+        # the topic stays the contents page. The viewer takes its keys and its
+        # requests in order: once a second Help > Search (which leaves the
+        # title as it is) has been echoed, F1 has been handled.
+        asked = len(requests(app))
         d.key(topic, "F1")
-        time.sleep(0.7)
+        d.key(clock, "alt+h", "s")
+        check(wait_until(lambda: len(requests(app)) > asked, 10), "the second Help > Search asked for nothing")
+        check(requests(app)[asked:] == [HELP_PARTIALKEY], "F1 in the help window asked for %s" %
+              requests(app)[asked:])
         check(d.find_windows("Wekkary Help - Help") == [topic], "F1 in the help window changed it: %s" %
               help_windows(d))
+        windows = help_windows(d)
+        check(len(windows) == 1 and windows[0][0] == topic, "not one re-used help window: %s" % windows)
 
         # The help window belongs to the engine: the program ends as usual.
         d.key(clock, "alt+F4")

@@ -150,6 +150,8 @@ def run_request(d, app, clock, why, request, keys, message, hold):
           "%s, %s: the box is not transient for the clock window 0x%x: %s" % (why, request, clock, transient))
     if hold:
         d.key(box_id[0], "F1")  # a request while the box is open is refused without a second box
+        # The span is also what the ticks are counted over; a second box
+        # would be printed as soon as the request was made, well within it.
         time.sleep(hold)
         check(len(app.boxes()) == boxes_before + 1, "%s: a second box: %r" % (why, app.boxes()[boxes_before:]))
         held = ticks_between(app, opened, now_ms())
@@ -256,8 +258,8 @@ def main():
                 box = None
             if box is None:
                 after_ms = now_ms()
-                time.sleep(1.2)
-                check(len(ticks_between(app, after_ms, now_ms())) >= 1, "%s: no tick after the boxes" % why)
+                check(wait_until(lambda: ticks_between(app, after_ms, now_ms()), 1.2),
+                      "%s: no tick after the boxes" % why)
                 check(help_windows(d) == [], "%s: a help window: %s" % (why, d.mapped_windows()))
                 check(open_help_files(app) == [], "%s: help files left open: %s" % (why, open_help_files(app)))
             end_program(d, app, clock, why, "SIGTERM" if how.startswith("term") else how)

@@ -2,9 +2,8 @@
 keys): after each way of using the menus, from the keyboard or with the mouse,
 F1 in the clock window asks for the clock window's help, and plain letters
 typed into the clock window are no menu mnemonics ("f" "x" does not end the
-program, "h" "a" opens no About box)."""
-
-import time
+program, "h" "a" opens no About box). The cases share one desktop, left empty
+between them (the help window outlives the program and is closed)."""
 
 from desktop import Desktop, check, fail, wait_until
 
@@ -26,9 +25,11 @@ def file_menu_by_mouse(d, clock):
     """A click on File pulls the menu down, a second click puts it away."""
     x, y, _, _ = d.geometry(clock)["client"]
     d.activate(clock)
-    for _ in range(2):
+    app = d.last_app
+    for shown in (True, False):
         d.run_tool(["xdotool", "mousemove", str(x + 12), str(y + 8), "click", "1"])
-        time.sleep(0.5)
+        check(wait_until(lambda: bool(d.menus(app)) == shown, 10),
+              "a click on File %s the menu" % ("did not pull down" if shown else "did not put away"))
     d.run_tool(["xdotool", "mousemove", str(x + 100), str(y + 40)])
 
 
@@ -65,35 +66,42 @@ def caught_up(d, app, clock, name):
     check(wait_until(lambda: not d.menus(app), 5), "%s: Esc Esc left a menu open" % name)
 
 
-def run_case(name, way_in):
-    with Desktop() as d:
-        app = d.start()
-        clock = d.wait_window("Dovrenix")
-        check(wait_until(lambda: d.active_window() == clock, 10), "the clock window is not active at start")
-        way_in(d, clock)
-        time.sleep(0.5)
-        check(app.wait(0) is None, "%s: the program ended" % name)
-        check(wait_until(lambda: d.active_window() == clock, 5), "%s: the clock window is not active" % name)
+def run_case(d, name, way_in):
+    d.wait_empty("before %s" % name, 0)
+    app = d.start()
+    clock = d.wait_window("Dovrenix")
+    check(wait_until(lambda: d.active_window() == clock, 10), "%s: the clock window is not active at start" % name)
+    way_in(d, clock)
+    check(wait_until(lambda: d.active_window() == clock or app.wait(0) is not None, 5),
+          "%s: the clock window is not active" % name)
+    check(app.wait(0) is None, "%s: the program ended" % name)
 
-        d.key(clock, "F1")
-        if not wait_until(lambda: d.find_windows(CLOCK_HELP), 15):
-            fail("%s: F1 in the clock window asked for no help; windows: %s" % (name, d.mapped_windows()))
-        # Back to the clock window: the help window belongs to the engine.
-        d.key(clock, "f", "x", "h", "a")
-        caught_up(d, app, clock, name)
-        check(app.wait(0) is None, "%s: \"f\" \"x\" in the clock window ended the program" % name)
-        check(not d.find_windows(ABOUT), "%s: \"h\" \"a\" in the clock window opened the About box" % name)
+    # The program handles keys in order: once F1 has shown the help, the
+    # keys of the way in have been handled.
+    d.key(clock, "F1")
+    if not wait_until(lambda: d.find_windows(CLOCK_HELP) or app.wait(0) is not None, 15):
+        fail("%s: F1 in the clock window asked for no help; windows: %s" % (name, d.mapped_windows()))
+    check(app.wait(0) is None, "%s: the program ended" % name)
+    # Back to the clock window: the help window belongs to the engine.
+    d.key(clock, "f", "x", "h", "a")
+    caught_up(d, app, clock, name)
+    check(app.wait(0) is None, "%s: \"f\" \"x\" in the clock window ended the program" % name)
+    check(not d.find_windows(ABOUT), "%s: \"h\" \"a\" in the clock window opened the About box" % name)
 
-        # The menu still answers its real keys.
-        d.key(clock, "Escape", "alt+f", "x")
-        code = app.wait(10)
-        check(code == 0, "%s: exit code %r after Alt+F X" % (name, code))
-        print("%s: F1 asked for the clock window's help; plain letters did nothing" % name)
+    # The menu still answers its real keys.
+    d.key(clock, "Escape", "alt+f", "x")
+    code = app.wait(10)
+    check(code == 0, "%s: exit code %r after Alt+F X" % (name, code))
+    print("%s: F1 asked for the clock window's help; plain letters did nothing" % name)
+    # The help window outlives the program: closed, it takes its viewer with it.
+    d.run_tool(["wmctrl", "-c", CLOCK_HELP])
+    d.wait_empty(name)
 
 
 def main():
-    for name, way_in in WAYS_IN:
-        run_case(name, way_in)
+    with Desktop() as d:
+        for name, way_in in WAYS_IN:
+            run_case(d, name, way_in)
     print("ok")
 
 

@@ -2,8 +2,6 @@
 "Wekkary", whose icon name (WM_ICON_NAME and _NET_WM_ICON_NAME) is "Wekkary"
 too; restoring the icon brings back what was shown, where it was."""
 
-import time
-
 from desktop import Desktop, check, wait_until
 
 SCREEN = (1280, 1024)
@@ -13,10 +11,10 @@ def main():
     with Desktop() as d:
         app = d.start(env={"WEKKARY_TEST_PRINT_TICKS": "1"})
         clock = d.wait_window("Dovrenix")
-        time.sleep(0.3)
+        check(wait_until(lambda: d.active_window() == clock, 5), "the clock window is not active at start")
         d.key(clock, "alt+h", "a")  # Help > About
         about = d.wait_window("About")
-        time.sleep(0.3)
+        check(wait_until(lambda: d.active_window() == about, 5), "the About box is not active")
         before = {"clock": d.geometry(clock), "about": d.geometry(about)}
         ox, oy, ow, oh = before["about"]["outer"]
         centred = (max(0, (SCREEN[0] - ow) // 2), max(0, (SCREEN[1] - oh) // 2))
@@ -35,14 +33,14 @@ def main():
             check(value == '%s(%s) = "Wekkary"' % (prop, kind), "the icon's %s: %r" % (prop, value))
 
         ticks = len(app.ticks())
-        time.sleep(1.5)
-        check(len(app.ticks()) > ticks, "the clock stopped while minimised")
+        check(wait_until(lambda: len(app.ticks()) > ticks, 1.5), "the clock stopped while minimised")
 
         d.run_tool(["wmctrl", "-a", "Wekkary"])  # Restore on the icon
         check(wait_until(lambda: d.is_viewable(clock) and d.is_viewable(about), 5), "the windows did not come back")
         check(wait_until(lambda: "Wekkary" not in [n for _, n in d.mapped_windows()], 5),
               "the icon stays after restoring: %r" % d.mapped_windows())
-        time.sleep(0.3)
+        windows = {"clock": clock, "about": about}
+        wait_until(lambda: all(d.geometry(windows[n])["outer"] == before[n]["outer"] for n in windows), 5)
         after = {"clock": d.geometry(clock), "about": d.geometry(about)}
         for name in ("clock", "about"):
             check(after[name]["outer"] == before[name]["outer"],

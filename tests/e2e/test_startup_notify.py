@@ -28,22 +28,29 @@ class StartupWatch:
 
 def main():
     startup_id = "wekkary-e2e-%d_TIME0" % os.getpid()
+    # One desktop for both: a message the first program sent late would be
+    # counted against the second, which expects none.
     with Desktop() as d:
         watch = StartupWatch(d)
         d.start(env={"DESKTOP_STARTUP_ID": startup_id})
         clock = d.wait_window("Dovrenix")
         check(wait_until(lambda: watch.messages(), 15), "no startup message after the clock window appeared")
         check(d.is_viewable(clock), "the startup sequence ended before the clock window is viewable")
+        # The message goes out once, as the clock window is shown; a second
+        # one would follow within the second watched here.
         time.sleep(1.0)
         check(watch.messages() == ["remove: ID=%s" % startup_id], "startup messages: %r" % watch.messages())
+        d.stop_program()
+        d.wait_empty("with a startup id")
 
-    with Desktop() as d:
-        watch = StartupWatch(d)
+        seen = len(watch.messages())
         env = {"DESKTOP_STARTUP_ID": ""}
         d.start(env=env)
         d.wait_window("Dovrenix")
+        # Without an id nothing is sent; a message would go out as the window
+        # is shown, within the second watched here.
         time.sleep(1.0)
-        check(watch.messages() == [], "startup messages without an id: %r" % watch.messages())
+        check(watch.messages()[seen:] == [], "startup messages without an id: %r" % watch.messages()[seen:])
     print("startup notification ok")
     return 0
 
