@@ -1,8 +1,8 @@
 """The bell the sound tests ring. The sound player looks for the sound
 theme's bell in the data folders at each ring; a test's own data folder comes
-first in XDG_DATA_DIRS, so that a short bell written there (40 ms) is found
+first in XDG_DATA_DIRS, so that a short bell written there (60 ms) is found
 before the installed one (about 0.14 s). A ring is one hundred plays, each
-the bell's length and a pause apart: about 14 s with the short bell, 24 s
+the bell's length and a pause apart: about 16 s with the short bell, 24 s
 with the installed one.
 
     bell = Bell(d)                 # before the program starts: the short bell
@@ -17,8 +17,10 @@ import wave
 
 # The program's pause between the end of one sound and the next play.
 PAUSE = 0.1
-# The short bell: 40 ms of 880 Hz, loud enough to be found in a recording.
-SHORT = 0.04
+# The short bell: 60 ms of 880 Hz, loud enough to be found in a recording;
+# long enough that a ring paced by the pause alone (a player that did not
+# wait for the sound) is clearly shorter than one paced by both.
+SHORT = 0.06
 RATE = 44100
 THEME = os.path.join("sounds", "freedesktop", "stereo")
 NAMES = ("bell.oga", "bell.ogg", "bell.wav")

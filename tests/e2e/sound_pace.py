@@ -3,7 +3,7 @@ server's own events: every play is a new sink input (`pactl subscribe`), so
 the plays are counted whether or not anything records the sink.
 
 A ring is one hundred plays of the bell, each the bell's length and a pause
-of 0.1 s apart (about 0.24 s with the installed bell, 0.14 s with the tests'
+of 0.1 s apart (about 0.24 s with the installed bell, 0.16 s with the tests'
 short one), whoever listens. A short ring is the first plays of one, for the
 pace alone; the program is ended after them.
 """
