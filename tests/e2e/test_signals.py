@@ -49,7 +49,7 @@ def while_ringing(d, app, clock):
     # The signal comes once the first beep is recorded: one hundred paced
     # beeps last far longer, so the ring is still playing.
     check(wait_until(lambda: faked_day.beep_onsets(d.recording_path), alarm_at + 10 - time.time()),
-          "no beep was heard within 10 s of the alarm")
+          "ring playing: no beep was heard within 10 s of the alarm")
 
 
 def ring_was_heard(d):
