@@ -138,13 +138,15 @@ class Run:
         self.d.set_faketime(stamp(when, speed))
         self.anchors.append((time.monotonic(), when, speed))
 
-    def check_ring_heard(self, when, what, bells, bells_before, bell_message, beeps=20):
+    def check_ring_heard_whole(self, when, what, bells, bells_before, bell_message):
         """Sets the clock to `when`, just before an alarm, with nothing heard
-        yet on this recording: the ring's first `beeps` are heard, and the X
-        bell has rung no more than its `bells_before` times meanwhile (the
-        caller ends the program while the ring goes on)."""
+        yet on this recording: the ring is heard whole, then silence, and the
+        X bell rings no more than its `bells_before` times."""
         self.set_clock(when)
-        check(wait_until(lambda: len(self.onsets()) >= beeps, 30), "%s: %d beeps heard" % (what, len(self.onsets())))
+        check(wait_until(lambda: len(self.onsets()) >= BEEPS_PER_RING, 60),
+              "%s: %d beeps heard" % (what, len(self.onsets())))
+        check(wait_for_silence(self.d, 3, 30), "the beeps never stopped")
+        check(len(self.onsets()) == BEEPS_PER_RING, "%d beeps in the second ring" % len(self.onsets()))
         check(len(bells.times()) == bells_before, bell_message)
 
     def faked_at(self, monotonic):

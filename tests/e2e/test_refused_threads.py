@@ -10,8 +10,7 @@ the memory it needs (its shared-memory pool), so the player fails to open:
   - the program goes on ticking every second;
   - once the limit is lifted, the next ring is heard through the sound server,
     without an X bell;
-  - the program ends normally, with exit code 0 (ended while that ring goes
-    on).
+  - the program ends normally, with exit code 0.
 The bell is the tests' short one (tests/e2e/short_bell.py).
 """
 
@@ -87,13 +86,13 @@ def main():
         refused = threads(pid)
 
         set_limit(pid, "unlimited")
-        run.check_ring_heard(at(7, 19, 58), "the ring after the limit was lifted", bells, len(fallback),
-                             "the X bell rang again once threads could be started")
+        run.check_ring_heard_whole(at(7, 19, 58), "the ring after the limit was lifted", bells, len(fallback),
+                                   "the X bell rang again once threads could be started")
 
         run.app.signal(15)
         check(run.app.wait(15) == 0, "the program did not end with 0")
-    print("ok: threads %d before the refused ring, %d after it; %d X bells, then the next ring heard" %
-          (len(before), len(refused), len(fallback)))
+    print("ok: threads %d before the refused ring, %d after it; %d X bells, then %d beeps heard" %
+          (len(before), len(refused), len(fallback), faked_day.BEEPS_PER_RING))
 
 
 if __name__ == "__main__":

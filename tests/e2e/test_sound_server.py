@@ -5,8 +5,8 @@ stepped to just before each alarm):
   - the program goes on ticking every second and ends normally;
   - the rest of the ring is rung on the X bell, paced as beeps;
   - the next ring is heard through the new server, without an X bell;
-  - the program ended (SIGTERM) in the middle of that ring ends with 0, and
-    its sound player (one process while the ring sounds) ends with it.
+  - the program ended (SIGTERM) in the middle of a third ring ends with 0,
+    and its sound player (one process while the ring sounds) ends with it.
 The bell is the tests' short one (tests/e2e/short_bell.py).
 """
 
@@ -42,7 +42,7 @@ def main():
         Bell(d)
         bells = BellWatch(d)
         run = faked_day.Run(d, at(7, 0, 0))
-        run.set_alarms(["7:10:00", "7:20:00"])
+        run.set_alarms(["7:10:00", "7:20:00", "7:30:00"])
         run.record()
 
         run.set_clock(at(7, 9, 58))
@@ -63,15 +63,19 @@ def main():
 
         d.restart_pulseaudio()
         run.record()
-        run.check_ring_heard(at(7, 19, 58), "the ring after the server came back", bells, len(fallback),
-                             "the X bell rang again after the server came back")
+        run.check_ring_heard_whole(at(7, 19, 58), "the ring after the server came back", bells, len(fallback),
+                                   "the X bell rang again after the server came back")
+
+        run.set_clock(at(7, 29, 58))
+        heard = len(run.onsets())
+        check(wait_until(lambda: len(run.onsets()) >= heard + 5, 20), "the third ring was not heard")
         players = run.app.children("wekkary-bell")
         check(len(players) == 1, "%d sound players during the ring" % len(players))
         run.app.signal(15)
         check(run.app.wait(15) == 0, "the program did not end with 0")
         check(wait_until(lambda: not os.path.exists("/proc/%d" % players[0]), 5),
               "the sound player outlived the program")
-    print("ok: %d beeps heard, then %d X bells; the next ring heard" % (heard_first, len(fallback)))
+    print("ok: %d beeps heard, then %d X bells; the next ring heard whole" % (heard_first, len(fallback)))
 
 
 if __name__ == "__main__":
