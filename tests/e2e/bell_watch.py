@@ -2,6 +2,7 @@
 the bell_watch helper through the X keyboard extension."""
 
 import os
+import time
 
 from desktop import check, wait_until
 
@@ -20,3 +21,10 @@ class BellWatch:
     def times(self):
         """Wall-clock ms of every bell so far."""
         return [int(line.split()[1]) for line in self._text().splitlines() if line.startswith("bell ")]
+
+    def wait_quiet(self, seconds, timeout):
+        """Waits until no bell has rung for `seconds`: whether it came to that."""
+        def quiet():
+            times = self.times()
+            return not times or time.time() * 1000 - times[-1] >= seconds * 1000
+        return wait_until(quiet, timeout)

@@ -13,6 +13,8 @@ for, whatever the clock does meanwhile. Steps are therefore made half way
 between two ticks, and a forward step is a whole number of seconds and a
 fifth: the tick after it lands a fifth of a second into its second, so the
 seconds stepped over are never shown, and the program has to catch them up.
+
+The bell is the tests' short one (short_bell.py): a ring is over sooner.
 """
 
 import datetime
@@ -27,12 +29,13 @@ sys.path.insert(0, os.path.join(os.environ.get("WEKKARY_SOURCE_DIR", os.path.joi
 
 import faked_day  # noqa: E402
 from desktop import check, fail, wait_until  # noqa: E402
+from short_bell import Bell  # noqa: E402
 
 # Beyond one second of real time, how late a tick may come on a loaded machine.
 TICK_SLACK = 0.15
 # The recorder's clock is known to within its latency.
 RECORDER_SLACK = 0.25
-# A ring's first beep: the sound is started by the tick, on another thread.
+# A ring's first beep: the sound is started by the tick, in the sound player.
 FIRST_BEEP_WITHIN = 1.0
 # The pause between two beeps is a tenth of a second; this much silence ends a ring.
 RING_OVER = 2.0
@@ -51,6 +54,7 @@ class SteppedRun(faked_day.Run):
     def __init__(self, d, start, zone):
         """start: seconds since the epoch at which the faked clock begins."""
         self.d = d
+        self.bell = Bell(d)
         self.zone = ZoneInfo(zone)
         self.segments = []  # (real time the offset was written, offset)
         offset = start - time.time()
@@ -197,7 +201,7 @@ def ring_started(run, name, begin, listen=3.0):
     whole ring)."""
     wait_until(lambda: time.time() >= begin + listen, listen + 1)
     beeps = run.beeps_between(begin, begin + listen)
-    least = int(listen / 0.24 * 0.6)  # one beep about every 0.24 s
+    least = int(listen / run.bell.pace() * 0.6)  # one beep a pace
     if not beeps:
         silent(run, name, begin, begin + listen)
     check(beeps[0] - begin <= FIRST_BEEP_WITHIN, "%s: the first beep came %.2f s after the tick" %

@@ -11,6 +11,7 @@ the memory it needs (its shared-memory pool), so the player fails to open:
   - once the limit is lifted, the next ring is heard through the sound server,
     without an X bell;
   - the program ends normally, with exit code 0.
+The bell is the tests' short one (tests/e2e/short_bell.py).
 """
 
 import datetime
@@ -25,6 +26,7 @@ sys.path.insert(0, os.path.join(os.environ.get("WEKKARY_SOURCE_DIR", os.path.joi
 import faked_day  # noqa: E402
 from bell_watch import BellWatch  # noqa: E402
 from desktop import Desktop, check, wait_until  # noqa: E402
+from short_bell import Bell  # noqa: E402
 
 DAY = datetime.date(2026, 12, 22)
 # Above the program's size when the limit is set: room for small mappings, not
@@ -56,6 +58,7 @@ def threads(pid):
 
 def main():
     with Desktop(sound=True) as d:
+        Bell(d)
         bells = BellWatch(d)
         run = faked_day.Run(d, at(7, 0, 0))
         run.set_alarms(["7:10:00", "7:20:00"])
@@ -71,7 +74,7 @@ def main():
                          60), "%d X bells in 60 s" % len(bells.times()))
         check(run.app.proc.poll() is None, "the program ended (exit code %r) when it was refused a thread:\n%s" %
               (run.app.proc.poll(), run.app.stderr()[-3000:]))
-        time.sleep(2)
+        check(bells.wait_quiet(2, 20), "the X bells never stopped")
         fallback = bells.times()
         check(len(fallback) == faked_day.BEEPS_PER_RING, "%d X bells, expected one ring" % len(fallback))
         gaps = [b - a for a, b in zip(fallback, fallback[1:])]

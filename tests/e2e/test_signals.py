@@ -4,16 +4,22 @@ hundred beeps are over).
 
   - while the error message box of a bad alarm entry is open;
   - while the program is minimised to its icon;
-  - while a ring is playing on the sound server.
+  - while a ring is playing on the sound server (the tests' short bell).
 """
 
 import os
 import re
 import signal
+import sys
 import time
 
-import alarm_entry
-from desktop import Desktop, check, fail, wait_until
+sys.path.insert(0, os.path.join(os.environ.get("WEKKARY_SOURCE_DIR", os.path.join(os.path.dirname(
+    os.path.abspath(__file__)), "..", "..")), "tools"))
+
+import alarm_entry  # noqa: E402
+import faked_day  # noqa: E402
+from desktop import Desktop, check, fail, wait_until  # noqa: E402
+from short_bell import Bell  # noqa: E402
 
 PROMPT_END = 10  # seconds the program may take to end after the signal
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer")
@@ -40,13 +46,13 @@ def while_ringing(d, app, clock):
     alarm_entry.type_into_field(d, dialog, 0, alarm_entry.clock_text_in(4))
     check(alarm_entry.press_ok(d, dialog), "the dialog did not take the alarm")
     check(time.time() < alarm_at - 0.3, "entering the alarm took until its second had passed")
-    # One hundred paced beeps last far longer than this: the ring is still
-    # playing when the signal comes. The recording shows that it had begun.
-    time.sleep(max(0.0, alarm_at + 3 - time.time()))
+    # The signal comes once the first beep is recorded: one hundred paced
+    # beeps last far longer, so the ring is still playing.
+    check(wait_until(lambda: faked_day.beep_onsets(d.recording_path), alarm_at + 10 - time.time()),
+          "ring playing: no beep was heard within 10 s of the alarm")
 
 
 def ring_was_heard(d):
-    time.sleep(2)  # the recorder writes in blocks: let it catch up before it stops
     stats = d.stop_recording()
     match = re.search(r"Pk lev dB\s+(-?[\d.]+|-inf)", stats)
     return match is not None and match.group(1) != "-inf" and float(match.group(1)) > -40
@@ -61,13 +67,15 @@ CASES = [
 
 def main():
     with Desktop(sound=True) as d:
+        Bell(d)
         for name, situation in CASES:
             cwd = os.path.join(d.tmp, "cwd-" + name.replace(" ", "-"))
             os.makedirs(cwd)
             os.chdir(cwd)
             app = d.start(env={"WEKKARY_TEST_PRINT_BOXES": "1"})
             clock = d.wait_window("Dovrenix", 30)
-            time.sleep(0.5)
+            check(wait_until(lambda: d.active_window() == clock, 10), "%s: the clock window did not become active" %
+                  name)
             situation(d, app, clock)
             app.signal(signal.SIGTERM)
             sent = time.monotonic()

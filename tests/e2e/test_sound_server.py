@@ -7,6 +7,7 @@ stepped to just before each alarm):
   - the next ring is heard through the new server, without an X bell;
   - the program ended (SIGTERM) in the middle of a third ring ends with 0,
     and its sound player (one process while the ring sounds) ends with it.
+The bell is the tests' short one (tests/e2e/short_bell.py).
 """
 
 import datetime
@@ -20,6 +21,7 @@ sys.path.insert(0, os.path.join(os.environ.get("WEKKARY_SOURCE_DIR", os.path.joi
 import faked_day  # noqa: E402
 from bell_watch import BellWatch  # noqa: E402
 from desktop import Desktop, check, wait_until  # noqa: E402
+from short_bell import Bell  # noqa: E402
 
 DAY = datetime.date(2026, 12, 22)
 
@@ -37,6 +39,7 @@ def ticks_during(app, seconds):
 
 def main():
     with Desktop(sound=True) as d:
+        Bell(d)
         bells = BellWatch(d)
         run = faked_day.Run(d, at(7, 0, 0))
         run.set_alarms(["7:10:00", "7:20:00", "7:30:00"])
@@ -52,7 +55,7 @@ def main():
         check(ticked >= 9, "only %d ticks in the 10 s after the sound server died" % ticked)
         check(wait_until(lambda: len(bells.times()) + heard_first >= 97, 40),
               "%d X bells after %d beeps were heard" % (len(bells.times()), heard_first))
-        time.sleep(2)
+        check(bells.wait_quiet(2, 20), "the X bells never stopped")
         fallback = bells.times()
         check(len(fallback) + heard_first <= 100, "%d X bells after %d beeps" % (len(fallback), heard_first))
         gaps = [b - a for a, b in zip(fallback, fallback[1:])]

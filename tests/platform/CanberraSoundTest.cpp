@@ -443,14 +443,26 @@ std::vector<std::size_t> HeardOnsets(const CanberraSound& sound, const PulseServ
     return Onsets(server.Recording());
 }
 
-// A private sound server with a recorded null sink and the short bell.
-struct RecordedServer {
-    RecordedServer() : server(dir) {}
+// A private sound server and the short bell, the environment pointing at
+// them; the server started as the test needs: its null sink recorded, its
+// events watched, or stopped (SIGSTOP: it takes connections and answers
+// nothing).
+struct BellServer {
+    BellServer() : server(dir) {
+        server.Use(env);
+        UseShortBell(dir, env);
+    }
     void Start() {
         ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
         ASSERT_TRUE(server.StartRecording()) << "parec did not start";
-        server.Use(env);
-        UseShortBell(dir, env);
+    }
+    void StartWatched() {
+        ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
+        ASSERT_TRUE(server.Subscribe()) << "pactl subscribe did not start";
+    }
+    void StartStopped() {
+        ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
+        ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
     }
 
     TempDir dir;
@@ -459,8 +471,29 @@ struct RecordedServer {
     FallbackRecord fallback;
 };
 
+// Ten requests that cannot be played: each returns at once, and the fallback
+// bell sounds ten times, paced, on the thread that made the service.
+void ExpectPacedFallbackRing(CanberraSound& sound, const FallbackRecord& fallback) {
+    EXPECT_LT(Request(sound, 10), 5) << "a request waited";
+    EXPECT_TRUE(RingOver(sound)) << fallback.Count() << " fallback bells";
+    EXPECT_EQ(fallback.Count(), 10u);
+    EXPECT_TRUE(fallback.allOnCallingThread);
+    EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
+}
+
+// The next ring, of three requests, is heard whole on the recording (which
+// held `heard` beeps before it), and no fallback bell rings. Returns the
+// longest request.
+milliseconds::rep ExpectNextRingHeard(CanberraSound& sound, const BellServer& s, std::size_t heard) {
+    const std::size_t fallbacks = s.fallback.Count();
+    const milliseconds::rep longest = Request(sound, 3);
+    EXPECT_EQ(HeardOnsets(sound, s.server).size(), heard + 3) << "the next ring";
+    EXPECT_EQ(s.fallback.Count(), fallbacks) << "the next ring";
+    return longest;
+}
+
 TEST(CanberraSoundTest, OneHundredRequestsAreHeardAsOneHundredBeeps) {
-    RecordedServer s;
+    BellServer s;
     ASSERT_NO_FATAL_FAILURE(s.Start());
     CanberraSound sound(s.fallback.Bell(), CanberraSound::Pacing{}, PlayerFolders());
     EXPECT_LT(Request(sound, 100), 5) << "a request waited";
@@ -474,60 +507,36 @@ TEST(CanberraSoundTest, OneHundredRequestsAreHeardAsOneHundredBeeps) {
     EXPECT_GE(shortest, static_cast<std::size_t>((ShortBellMs + 80) * FramesPerMs));
 }
 
-// Ten requests that libcanberra cannot play: each returns at once and the
-// fallback bell sounds ten times, paced, on the thread that made the service.
-void ExpectPacedFallback(bool startServer) {
-    TempDir dir;
-    PulseServer server(dir);
-    if (startServer) {
-        ASSERT_TRUE(server.Start());
+// Without a sound server, or without a bell sound on one: the ring sounds
+// the fallback bell.
+TEST(CanberraSoundTest, WithoutASoundServerOrABellSoundTheFallbackBellSounds) {
+    for (const bool serverRuns : {false, true}) {
+        SCOPED_TRACE(serverRuns ? "without a bell sound" : "without a sound server");
+        BellServer s;
+        if (serverRuns) {
+            ASSERT_TRUE(s.server.Start());
+            s.env.Set("XDG_DATA_DIRS", (s.dir.Path() / "no-themes").string());
+            s.env.Set("XDG_DATA_HOME", (s.dir.Path() / "no-themes").string());
+        }
+        CanberraSound sound(s.fallback.Bell(), Quick(), PlayerFolders());
+        ExpectPacedFallbackRing(sound, s.fallback);
     }
-    EnvGuard env;
-    server.Use(env);
-    if (startServer) {
-        env.Set("XDG_DATA_DIRS", (dir.Path() / "no-themes").string());
-        env.Set("XDG_DATA_HOME", (dir.Path() / "no-themes").string());
-    }
-
-    FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), Quick(), PlayerFolders());
-    EXPECT_LT(Request(sound, 10), 5) << "a request waited";
-    EXPECT_TRUE(RingOver(sound));
-    EXPECT_EQ(fallback.Count(), 10u);
-    EXPECT_TRUE(fallback.allOnCallingThread);
-    EXPECT_GE(fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
-}
-
-TEST(CanberraSoundTest, WithoutASoundServerTheFallbackBellSounds) {
-    ExpectPacedFallback(false);
-}
-
-TEST(CanberraSoundTest, WithoutABellSoundTheFallbackBellSounds) {
-    ExpectPacedFallback(true);
 }
 
 TEST(CanberraSoundTest, TriesLibcanberraAgainAtTheNextRing) {
-    TempDir dir;
-    PulseServer server(dir);
-    EnvGuard env;
-    server.Use(env);
-    UseShortBell(dir, env);
-    FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), Quick(), PlayerFolders());
+    BellServer s;
+    CanberraSound sound(s.fallback.Bell(), Quick(), PlayerFolders());
 
     Request(sound, 3);
     EXPECT_TRUE(RingOver(sound));
-    EXPECT_EQ(fallback.Count(), 3u);
+    EXPECT_EQ(s.fallback.Count(), 3u);
 
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(server.StartRecording());
-    Request(sound, 3);
-    EXPECT_EQ(HeardOnsets(sound, server).size(), 3u);
-    EXPECT_EQ(fallback.Count(), 3u);
+    ASSERT_NO_FATAL_FAILURE(s.Start());
+    ExpectNextRingHeard(sound, s, 0);
 }
 
 TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain) {
-    RecordedServer s;
+    BellServer s;
     ASSERT_NO_FATAL_FAILURE(s.Start());
     ASSERT_TRUE(s.server.Subscribe());
     CanberraSound sound(s.fallback.Bell(), Quick(), PlayerFolders());
@@ -539,33 +548,16 @@ TEST(CanberraSoundTest, TheConnectionClosesAfterARingAndTheNextRingConnectsAgain
         << "the sound server's client stayed connected after the ring";
     EXPECT_TRUE(WaitFor([] { return Players().empty(); }, milliseconds(5000)))
         << Players().size() << " players left after the connection closed";
-    Request(sound, 3);
-    EXPECT_EQ(HeardOnsets(sound, s.server).size(), 6u);
+    ExpectNextRingHeard(sound, s, 3);
     EXPECT_EQ(s.fallback.Count(), 0u);
 }
-
-// A private sound server that takes connections and answers nothing
-// (stopped with SIGSTOP), with the environment pointing at it.
-struct StoppedServer {
-    StoppedServer() : server(dir) {}
-    void Start() {
-        ASSERT_TRUE(server.Start());
-        ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
-        server.Use(env);
-    }
-
-    TempDir dir;
-    PulseServer server;
-    EnvGuard env;
-    FallbackRecord fallback;
-};
 
 TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
     // The player waits in its connection to a server that does not answer
     // and confirms nothing: every request is owed until the safety timeout,
     // and those beyond a thousand are dropped.
-    StoppedServer stopped;
-    ASSERT_NO_FATAL_FAILURE(stopped.Start());
+    BellServer stopped;
+    ASSERT_NO_FATAL_FAILURE(stopped.StartStopped());
     CanberraSound::Pacing fast = Quick(milliseconds(500));
     fast.Gap = milliseconds(0);
     fast.FallbackLength = milliseconds(0);
@@ -581,8 +573,8 @@ TEST(CanberraSoundTest, RequestsBeyondOneThousandPendingAreDropped) {
 }
 
 TEST(CanberraSoundTest, AServerThatDoesNotAnswerBlocksNeitherRequestsNorTheEnd) {
-    StoppedServer stopped;
-    ASSERT_NO_FATAL_FAILURE(stopped.Start());
+    BellServer stopped;
+    ASSERT_NO_FATAL_FAILURE(stopped.StartStopped());
     const auto start = Clock::now();
     {
         CanberraSound sound(stopped.fallback.Bell(), CanberraSound::Pacing{}, PlayerFolders());
@@ -622,7 +614,7 @@ public:
         EXPECT_LE(s.fallback.Count() + heard, ShortRing + 1u);  // the stuck beep may sound on a resume
     }
 
-    RecordedServer s;
+    BellServer s;
     std::optional<CanberraSound> sound;
 };
 
@@ -640,10 +632,7 @@ TEST(CanberraSoundTest, AServerThatStopsAnsweringMidRingLeavesTheRestToTheFallba
     ASSERT_TRUE(WaitFor([&] { return ring.s.server.Recorded() >= recorded + 2 * 300 * FramesPerMs; },
                         milliseconds(5000)));
     const std::size_t resumed = Onsets(ring.s.server.Recording()).size();
-    const std::size_t fallbacks = ring.s.fallback.Count();
-    EXPECT_LT(Request(*ring.sound, 3), 5) << "a request waited";
-    EXPECT_EQ(HeardOnsets(*ring.sound, ring.s.server).size(), resumed + 3);
-    EXPECT_EQ(ring.s.fallback.Count(), fallbacks);
+    EXPECT_LT(ExpectNextRingHeard(*ring.sound, ring.s, resumed), 5) << "a request waited";
 }
 
 TEST(CanberraSoundTest, AServerThatDiesMidRingLeavesTheRestToTheFallbackBell) {
@@ -653,10 +642,7 @@ TEST(CanberraSoundTest, AServerThatDiesMidRingLeavesTheRestToTheFallbackBell) {
 
     ASSERT_TRUE(ring.s.server.Restart());
     ASSERT_TRUE(ring.s.server.StartRecording());
-    const std::size_t fallbacks = ring.s.fallback.Count();
-    Request(*ring.sound, 3);
-    EXPECT_EQ(HeardOnsets(*ring.sound, ring.s.server).size(), 3u);
-    EXPECT_EQ(ring.s.fallback.Count(), fallbacks);
+    ExpectNextRingHeard(*ring.sound, ring.s, 0);
 }
 
 // The player is killed mid-ring: the rest of the ring sounds the fallback
@@ -669,36 +655,26 @@ TEST(CanberraSoundTest, APlayerKilledMidRingLeavesTheRestToTheFallbackBell) {
     ASSERT_NO_FATAL_FAILURE(ring.FaultIn(players.front(), SIGKILL));
     EXPECT_TRUE(Players().empty()) << "the killed player was not reaped";
 
-    const std::size_t heard = Onsets(ring.s.server.Recording()).size();
-    const std::size_t fallbacks = ring.s.fallback.Count();
-    Request(*ring.sound, 3);
-    EXPECT_EQ(HeardOnsets(*ring.sound, ring.s.server).size(), heard + 3);
-    EXPECT_EQ(ring.s.fallback.Count(), fallbacks);
+    ExpectNextRingHeard(*ring.sound, ring.s, Onsets(ring.s.server.Recording()).size());
 }
 
 // A player killed mid-ring on a sink nobody records, whose server reports
 // each play's end about 2 s after the sound: the plays the server had begun
 // count as heard, so the plays and the fallback bells make one ring.
 TEST(CanberraSoundTest, APlayerKilledMidRingLeavesOneRingInAll) {
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(server.Subscribe());
-    EnvGuard env;
-    server.Use(env);
-    UseShortBell(dir, env);
-    FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), Quick(), PlayerFolders());
+    BellServer s;
+    ASSERT_NO_FATAL_FAILURE(s.StartWatched());
+    CanberraSound sound(s.fallback.Bell(), Quick(), PlayerFolders());
 
     Request(sound, ShortRing);
     // Killed while it waits between two plays.
-    ASSERT_TRUE(WaitFor([&] { return server.Plays() >= 10; }, milliseconds(20000), milliseconds(5)));
+    ASSERT_TRUE(WaitFor([&] { return s.server.Plays() >= 10; }, milliseconds(20000), milliseconds(5)));
     const std::vector<pid_t> players = Players();
     ASSERT_EQ(players.size(), 1u);
     ASSERT_EQ(kill(players.front(), SIGKILL), 0);
     EXPECT_TRUE(RingOver(sound));
-    EXPECT_EQ(server.Plays() + fallback.Count(), static_cast<std::size_t>(ShortRing))
-        << server.Plays() << " plays and " << fallback.Count() << " fallback bells";
+    EXPECT_EQ(s.server.Plays() + s.fallback.Count(), static_cast<std::size_t>(ShortRing))
+        << s.server.Plays() << " plays and " << s.fallback.Count() << " fallback bells";
 }
 
 // Without the player in any of its folders (not installed, or not yet), or
@@ -715,7 +691,7 @@ TEST(CanberraSoundTest, AMissingPlayerLeavesTheRingToTheFallbackBellAndTheNextRi
                            Row{"missing, then in the second folder", false, 1},
                            Row{"not executable, then replaced", true, 0}}) {
         SCOPED_TRACE(row.name);
-        RecordedServer s;
+        BellServer s;
         ASSERT_NO_FATAL_FAILURE(s.Start());
         const std::vector<fs::path> folders{s.dir.Path() / "bin", s.dir.Path() / "lib"};
         for (const fs::path& folder : folders) fs::create_directory(folder);
@@ -726,66 +702,45 @@ TEST(CanberraSoundTest, AMissingPlayerLeavesTheRingToTheFallbackBellAndTheNextRi
                             QStringList{QString::fromStdString(folders[0].string()),
                                         QString::fromStdString(folders[1].string())});
 
-        EXPECT_LT(Request(sound, 10), 5) << "a request waited";
-        EXPECT_TRUE(RingOver(sound));
-        EXPECT_EQ(s.fallback.Count(), 10u);
-        EXPECT_TRUE(s.fallback.allOnCallingThread);
-        EXPECT_GE(s.fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
+        ExpectPacedFallbackRing(sound, s.fallback);
         EXPECT_TRUE(Onsets(s.server.Recording()).empty());
 
         fs::remove(player);
         fs::create_symlink(Player(), player);
-        Request(sound, 3);
-        EXPECT_EQ(HeardOnsets(sound, s.server).size(), 3u);
-        EXPECT_EQ(s.fallback.Count(), 10u);
+        ExpectNextRingHeard(sound, s, 0);
     }
 }
 
 // A server that takes each sound and never ends it: the rest of the ring
 // sounds the fallback bell; once it plays again, the next ring is heard.
 TEST(CanberraSoundTest, AServerThatNeverEndsASoundLeavesTheRestToTheFallbackBell) {
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start(PulseServer::Sink::Stalled));
-    EnvGuard env;
-    server.Use(env);
-    UseShortBell(dir, env);
-    FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), Quick(milliseconds(1000)), PlayerFolders());
+    BellServer s;
+    ASSERT_TRUE(s.server.Start(PulseServer::Sink::Stalled));
+    CanberraSound sound(s.fallback.Bell(), Quick(milliseconds(1000)), PlayerFolders());
 
-    EXPECT_LT(Request(sound, 10), 5) << "a request waited";
     // One safety timeout for the first beep, then the fallback's pace. A
     // player that waits out the timeout at every beep never falls back.
-    EXPECT_TRUE(RingOver(sound)) << fallback.Count() << " fallback bells";
-    EXPECT_EQ(fallback.Count(), 10u);
+    ExpectPacedFallbackRing(sound, s.fallback);
 
-    ASSERT_TRUE(server.Recover());
-    ASSERT_TRUE(server.StartRecording());
-    Request(sound, 3);
-    EXPECT_EQ(HeardOnsets(sound, server).size(), 3u);
-    EXPECT_EQ(fallback.Count(), 10u);
+    ASSERT_TRUE(s.server.Recover());
+    ASSERT_TRUE(s.server.StartRecording());
+    ExpectNextRingHeard(sound, s, 0);
 }
 
 // A null sink that nobody records from reports each play's end about 2 s after
 // the sound: the ring keeps the sound's own pace all the same (the sound and
 // a pause of 100 ms), one play after another.
 TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
-    TempDir dir;
-    PulseServer server(dir);
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(server.Subscribe());
-    EnvGuard env;
-    server.Use(env);
-    UseShortBell(dir, env);
-    FallbackRecord fallback;
-    CanberraSound sound(fallback.Bell(), Quick(), PlayerFolders());
+    BellServer s;
+    ASSERT_NO_FATAL_FAILURE(s.StartWatched());
+    CanberraSound sound(s.fallback.Bell(), Quick(), PlayerFolders());
 
     const auto start = Clock::now();
     std::vector<Clock::time_point> plays;
     Request(sound, 20);
     WaitFor(
         [&] {
-            while (plays.size() < server.Plays()) plays.push_back(Clock::now());
+            while (plays.size() < s.server.Plays()) plays.push_back(Clock::now());
             return plays.size() >= 20;
         },
         milliseconds(30000), milliseconds(10));
@@ -799,8 +754,8 @@ TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
             std::min(shortest, std::chrono::duration_cast<milliseconds>(plays[i] - plays[i - 1]).count());
     EXPECT_GE(shortest, ShortBellMs + 80) << "two plays closer than the sound and its pause";
     EXPECT_TRUE(RingOver(sound));
-    EXPECT_EQ(server.Plays(), 20u);
-    EXPECT_EQ(fallback.Count(), 0u);
+    EXPECT_EQ(s.server.Plays(), 20u);
+    EXPECT_EQ(s.fallback.Count(), 0u);
 }
 
 // Lowers the process's limit on open files below the descriptors it has
@@ -825,22 +780,15 @@ private:
 // ring sounds the fallback bell, paced, on the calling thread, and the next
 // ring, once the player can be started, is heard.
 TEST(CanberraSoundTest, APlayerTheSystemRefusesLeavesTheRingToTheFallbackBellAndTheNextRingTriesAgain) {
-    RecordedServer s;
+    BellServer s;
     ASSERT_NO_FATAL_FAILURE(s.Start());
     CanberraSound sound(s.fallback.Bell(), Quick(), PlayerFolders());
     {
         NoFreeDescriptors none;
-        EXPECT_LT(Request(sound, 10), 5) << "a request waited";
-        EXPECT_TRUE(RingOver(sound));
+        ExpectPacedFallbackRing(sound, s.fallback);
     }
-    EXPECT_EQ(s.fallback.Count(), 10u);
-    EXPECT_TRUE(s.fallback.allOnCallingThread);
-    EXPECT_GE(s.fallback.ShortestInterval(), 150) << "the fallback bell is not paced";
     EXPECT_TRUE(Onsets(s.server.Recording()).empty());
-
-    Request(sound, 3);
-    EXPECT_EQ(HeardOnsets(sound, s.server).size(), 3u);
-    EXPECT_EQ(s.fallback.Count(), 10u);
+    ExpectNextRingHeard(sound, s, 0);
 }
 
 }  // namespace
