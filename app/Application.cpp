@@ -49,6 +49,7 @@ TApplication::TApplication(const Services& services)
                                                   });
     applicationWindow_ = ownedApplicationWindow_.get();
     activationFilter_ = std::make_unique<X11ActivationFilter>();
+    activation_ = std::make_unique<X11Activation>();
     const QIcon icon = LoadApplicationIcon();
     if (!icon.isNull()) {
         // None of the windows has an icon of its own: they all carry this one.
@@ -311,7 +312,7 @@ void TApplication::ActivateBox() const {
     if (box->isActiveWindow())
         return;
     box->raise();
-    if (!RequestX11Activation(*box, QApplication::activeWindow()))
+    if (!activation_->Request(*box, QApplication::activeWindow()))
         box->activateWindow();
 }
 

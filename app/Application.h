@@ -139,6 +139,7 @@ private:
     QWidget* applicationWindow_ = nullptr;
     std::unique_ptr<class ApplicationWindow> ownedApplicationWindow_;
     std::unique_ptr<class X11ActivationFilter> activationFilter_;
+    std::unique_ptr<class X11Activation> activation_;
     std::unique_ptr<class X11ActiveWindowWatch> activeWatch_;
     ComponentRegistry components_;
     std::vector<std::unique_ptr<TForm>> forms_;

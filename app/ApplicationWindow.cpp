@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "app/X11IconName.h"
-#include "app/X11WindowSize.h"
+#include "platform/windowing/X11IconName.h"
 #include "platform/windowing/X11StateWatcher.h"
 #include "platform/windowing/X11WindowReport.h"
+#include "platform/windowing/X11WindowSize.h"
 
 ApplicationWindow::ApplicationWindow(std::function<void()> onRestore, std::function<void()> onClose)
     : QWidget(nullptr,

@@ -1,7 +1,5 @@
 #include "platform/services/QtMessageBox.h"
 
-#include <xcb/xcb.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,6 +10,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "platform/X11Connection.h"
 #include "platform/components/CaptionBar.h"
 #include "platform/components/WaylandFixedSize.h"
 
@@ -53,17 +52,10 @@ namespace {
 
 // The screen's root window on X, as a foreign window; null on other platforms.
 std::unique_ptr<QWindow> RootWindow() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    const xcb_window_t root = X11RootWindow(X11Connection());
+    if (root == XCB_WINDOW_NONE)
         return nullptr;
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    if (!setup)
-        return nullptr;
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-    if (screens.rem == 0)
-        return nullptr;
-    return std::unique_ptr<QWindow>(QWindow::fromWinId(screens.data->root));
+    return std::unique_ptr<QWindow>(QWindow::fromWinId(root));
 }
 
 }  // namespace
@@ -97,7 +89,7 @@ int QtMessageBox::MessageBox(QWidget* owner, const QString& text, const QString&
     // click on another window of the program buries.
     // A box for another process's window is transient for that window.
     std::unique_ptr<QWindow> parent;
-    if (owner == nullptr && foreignOwner_ != 0 && qApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (owner == nullptr && foreignOwner_ != 0 && X11Connection())
         parent.reset(QWindow::fromWinId(static_cast<WId>(foreignOwner_)));
     else if (systemModal || !owner->isVisible())
         parent = RootWindow();

@@ -2,9 +2,11 @@
 
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
+
+#include "platform/X11Connection.h"
 
 X11WindowClass::X11WindowClass(const QByteArray& instance, const QByteArray& windowClass)
     : value_(instance + '\0' + windowClass + '\0') {
@@ -23,12 +25,12 @@ bool X11WindowClass::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     if (!widget->isWindow())
         return false;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* c = X11Connection();
+    if (!c)
         return false;
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(widget->winId()),
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(widget->winId()),
                         XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(value_.size()),
                         value_.constData());
-    xcb_flush(x11->connection());
+    xcb_flush(c);
     return false;
 }

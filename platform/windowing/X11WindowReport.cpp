@@ -2,54 +2,16 @@
 
 #include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
-#include <QGuiApplication>
 #include <QWidget>
-#include <cstdlib>
-#include <memory>
-#include <string>
+
+#include "platform/X11Connection.h"
+#include "platform/windowing/X11Atoms.h"
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-// The atoms the report needs, interned once per connection.
-struct Atoms {
-    xcb_atom_t wmState = XCB_ATOM_NONE;
-    xcb_atom_t netWmState = XCB_ATOM_NONE;
-    xcb_atom_t hidden = XCB_ATOM_NONE;
-    xcb_atom_t shaded = XCB_ATOM_NONE;
-    xcb_atom_t activeWindow = XCB_ATOM_NONE;
-};
-
-xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
-    const auto cookie =
-        xcb_intern_atom(c, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)), name);
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-const Atoms& AtomsFor(xcb_connection_t* c) {
-    static xcb_connection_t* interned = nullptr;
-    static Atoms atoms;
-    if (interned != c) {
-        atoms.wmState = Intern(c, "WM_STATE");
-        atoms.netWmState = Intern(c, "_NET_WM_STATE");
-        atoms.hidden = Intern(c, "_NET_WM_STATE_HIDDEN");
-        atoms.shaded = Intern(c, "_NET_WM_STATE_SHADED");
-        atoms.activeWindow = Intern(c, "_NET_ACTIVE_WINDOW");
-        interned = c;
-    }
-    return atoms;
-}
-
-Reply<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name,
-                                         xcb_atom_t type, uint32_t longs) {
-    return Reply<xcb_get_property_reply_t>(
+XcbReply<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name,
+                                            xcb_atom_t type, uint32_t longs) {
+    return XcbReply<xcb_get_property_reply_t>(
         xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, longs), nullptr));
 }
 
@@ -72,14 +34,11 @@ SystemWindowReport::WmState WmStateFrom(xcb_get_property_reply_t* reply) {
 }  // namespace
 
 std::optional<SystemWindowReport> ReadX11WindowReport(const QWidget& window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return std::nullopt;
+    xcb_connection_t* c = X11Connection();
     const WId id = window.internalWinId();
-    if (id == 0)
+    if (!c || id == 0)
         return std::nullopt;
-    xcb_connection_t* c = x11->connection();
-    const Atoms& atoms = AtomsFor(c);
+    const X11Atoms& atoms = X11AtomsFor(c);
     const auto w = static_cast<xcb_window_t>(id);
 
     SystemWindowReport report;
@@ -98,11 +57,6 @@ std::optional<SystemWindowReport> ReadX11WindowReport(const QWidget& window) {
 
 namespace {
 
-xcb_connection_t* X11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 // The property notify an xcb event is, or null.
 const xcb_property_notify_event_t* PropertyNotify(const void* xcbEvent) {
     const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
@@ -118,23 +72,22 @@ bool IsX11StateChange(const void* xcbEvent, unsigned long window) {
     xcb_connection_t* c = X11Connection();
     if (!property || property->window != window || !c)
         return false;
-    const Atoms& atoms = AtomsFor(c);
+    const X11Atoms& atoms = X11AtomsFor(c);
     return property->atom == atoms.wmState || property->atom == atoms.netWmState;
 }
 
 bool IsX11WmStateChange(const void* xcbEvent, unsigned long window) {
     const auto* property = PropertyNotify(xcbEvent);
     xcb_connection_t* c = X11Connection();
-    return property && property->window == window && c && property->atom == AtomsFor(c).wmState;
+    return property && property->window == window && c && property->atom == X11AtomsFor(c).wmState;
 }
 
 std::optional<unsigned long> X11ActiveWindowChange(const void* xcbEvent) {
     const auto* property = PropertyNotify(xcbEvent);
     xcb_connection_t* c = X11Connection();
-    if (!property || !c || property->atom != AtomsFor(c).activeWindow)
+    if (!property || !c || property->atom != X11AtomsFor(c).activeWindow)
         return std::nullopt;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen || property->window != screen->root)
+    if (property->window != X11RootWindow(c))
         return std::nullopt;
     const auto reply = Property(c, property->window, property->atom, XCB_ATOM_WINDOW, 1);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
@@ -146,11 +99,11 @@ bool IsX11ActivationRequest(const void* xcbEvent) {
     const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
         return false;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* c = X11Connection();
+    if (!c)
         return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(xcbEvent);
-    return client->type == AtomsFor(x11->connection()).activeWindow;
+    return client->type == X11AtomsFor(c).activeWindow;
 }
 
 SystemShow CurrentSystemShow(const QWidget& window) {
