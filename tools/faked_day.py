@@ -51,21 +51,29 @@ def stamp(when, speed=None):
     return text + (" x%g" % speed if speed is not None else "")
 
 
+# The recording is read in steps of 2 ms; a beep begins after 10 ms of
+# silence. The bell's own quiet tail leaves about 30 ms between two beeps
+# whose pause is cut short (a player that inherited a fast faked clock),
+# which steps of 10 ms do not always see whole.
+STEP = RATE // 500
+QUIET_STEPS = 5
+
+
 def read_onsets(path):
     """The seconds from the start of the recording at which a sound begins
-    after at least 30 ms of silence, and the seconds of recording they were
+    after at least 10 ms of silence, and the seconds of recording they were
     found in: the recorder writes on while a long recording is read."""
     with open(path, "rb") as f:
         data = f.read()
     data = data[:len(data) - len(data) % FRAME]  # a frame may be half written
     samples = array.array("h")
     samples.frombytes(data)
-    window = RATE // 100 * 2  # 10 ms of stereo samples
-    onsets, quiet = [], 3
+    window = STEP * 2  # stereo samples
+    onsets, quiet = [], QUIET_STEPS
     for i in range(0, len(samples), window):
         chunk = samples[i:i + window]
         loud = bool(chunk) and max(max(chunk), -min(chunk)) >= LOUD
-        if loud and quiet >= 3:
+        if loud and quiet >= QUIET_STEPS:
             onsets.append(i / (2.0 * RATE))
         quiet = 0 if loud else quiet + 1
     return onsets, len(data) / float(FRAME * RATE)
