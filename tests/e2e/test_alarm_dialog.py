@@ -14,16 +14,19 @@ sink + a faked wall clock), driven by real key presses:
   - Alt+F in the dialog drops the clock window's File menu: X ends the program.
 """
 
-import array
+import os
 import re
 import sys
 import time
 
-from desktop import Desktop, check, fail, wait_until
+sys.path.insert(0, os.path.join(os.environ.get("WEKKARY_SOURCE_DIR", os.path.join(os.path.dirname(
+    os.path.abspath(__file__)), "..", "..")), "tools"))
+
+from desktop import Desktop, check, fail, wait_until  # noqa: E402
+from faked_day import beep_onsets  # noqa: E402
 
 SCREEN = (1280, 1024)
 DIALOG = "Please Set Alarm Times...."
-SILENT = 328  # -40 dBFS in 16-bit samples
 
 
 def tick_texts(app):
@@ -38,22 +41,6 @@ def wait_tick(app, pattern, timeout, since=0):
     if not found:
         fail("no tick matching %r within %s s; last: %s" % (pattern, timeout, tick_texts(app)[-3:]))
     return found
-
-
-def beep_onsets(path):
-    """Times (s) at which a sound starts after at least 30 ms of silence."""
-    samples = array.array("h")
-    with open(path, "rb") as f:
-        samples.frombytes(f.read())
-    window = 441 * 2  # 10 ms of stereo frames
-    onsets, quiet = [], 3
-    for i in range(0, len(samples), window):
-        chunk = samples[i:i + window]
-        loud = bool(chunk) and max(max(chunk), -min(chunk)) >= SILENT
-        if loud and quiet >= 3:
-            onsets.append(i / (2 * 44100.0))
-        quiet = 0 if loud else quiet + 1
-    return onsets
 
 
 BYTES_PER_SECOND = 44100 * 4
