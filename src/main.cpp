@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/DisplayCheck.h"
 #include "app/Guard.h"
+#include "app/ProcessEnd.h"
 #include "app/ProgramIdentity.h"
 #include "app/StartSequence.h"
 #include "app/TerminationSignals.h"
@@ -60,6 +61,32 @@ std::vector<FormFactory> FormsToCreate() {
     return forms;
 }
 
+// The program's services and windows, from the start to the end of its
+// event loop; all of them are gone when it returns.
+int RunProgram() {
+    SystemClock clock;
+    LcTimeProfile profile;
+    TimerfdTimerService timers;
+    QtMessageBox systemBox;
+    EchoingMessageBox echoingBox(systemBox);
+    IMessageBox& messageBox = qEnvironmentVariable("WEKKARY_TEST_PRINT_BOXES") == "1"
+                                  ? static_cast<IMessageBox&>(echoingBox)
+                                  : systemBox;
+    CanberraSound sound;
+    ProcessHelpEngine help(messageBox);
+    const Services services{clock, timers, messageBox, sound, help, profile};
+
+    // SIGTERM, SIGINT and SIGHUP close the main window: the normal end.
+    TerminationSignals termination([] {
+        RunGuarded([] {
+            if (Application && Application->MainForm())
+                Application->MainForm()->Close();
+        });
+    });
+
+    return StartSequence(services, FormsToCreate(), {}, [](TApplication& app) { InstallHelp(app); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,25 +117,5 @@ int main(int argc, char** argv) {
     // A session logout is never refused or delayed.
     QObject::connect(&qt, &QGuiApplication::commitDataRequest, [](QSessionManager&) {});
 
-    SystemClock clock;
-    LcTimeProfile profile;
-    TimerfdTimerService timers;
-    QtMessageBox systemBox;
-    EchoingMessageBox echoingBox(systemBox);
-    IMessageBox& messageBox = qEnvironmentVariable("WEKKARY_TEST_PRINT_BOXES") == "1"
-                                  ? static_cast<IMessageBox&>(echoingBox)
-                                  : systemBox;
-    CanberraSound sound;
-    ProcessHelpEngine help(messageBox);
-    const Services services{clock, timers, messageBox, sound, help, profile};
-
-    // SIGTERM, SIGINT and SIGHUP close the main window: the normal end.
-    TerminationSignals termination([] {
-        RunGuarded([] {
-            if (Application && Application->MainForm())
-                Application->MainForm()->Close();
-        });
-    });
-
-    return StartSequence(services, FormsToCreate(), {}, [](TApplication& app) { InstallHelp(app); });
+    return EndOfProgram(RunProgram());
 }
