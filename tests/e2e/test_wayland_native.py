@@ -212,19 +212,23 @@ class Compositor:
         self.d.run_tool(["xdotool", "click", "1"])
         self.park()
 
-    def drag(self, start, end):
+    def drag(self, start, end, arrived):
+        """Drags with the left button from start to end; the button is let go
+        once arrived() (or after 3 s, when the move did not take)."""
         self._to(*start)
         self.d.run_tool(["xdotool", "mousedown", "1"])
-        # A hand's pace: the window is moved by the compositor, asked by the
-        # program after the first motion; a release before that ends no move.
+        # At a hand's pace: the window is moved by the compositor, asked by the
+        # program after the first motion, and follows the motions after that.
         for step in range(1, 6):
             time.sleep(0.05)
             self.d.run_tool(["xdotool", "mousemove",
                              str(start[0] + (end[0] - start[0]) * step // 5),
                              str(start[1] + (end[1] - start[1]) * step // 5)])
-        time.sleep(0.1)
+        # A release before the window has followed ends no move.
+        moved = wait_until(arrived, 3, 0.1)
         self.d.run_tool(["xdotool", "mouseup", "1"])
         self.park()
+        return moved
 
     def keys(self, *keys):
         self.d.run_tool(["xdotool", "key", "--delay", "60"] + list(keys))
@@ -291,16 +295,18 @@ class Session:
         left, top, right, bottom = rect
         slot = SLOTS[name]
         before = self.c.shot()
-        corners = [(2, 1), (GRIP[0], GRIP[1]), (right - left - 2, bottom - top - 2)]
+        corners = [(2, 1), (right - left - 2, bottom - top - 2), (GRIP[0], GRIP[1])]
 
-        def arrived():
+        def arrived(points=corners):
             now = self.c.shot()
             return all(now.pixel(slot[0] + dx, slot[1] + dy) == before.pixel(left + dx, top + dy)
-                       for dx, dy in corners)
+                       for dx, dy in points)
 
         for _ in range(3):
-            self.c.drag((left + GRIP[0], top + GRIP[1]), (slot[0] + GRIP[0], slot[1] + GRIP[1]))
-            if wait_until(arrived, 3, 0.1):
+            # While the button is held the pointer's picture is on the grip.
+            followed = lambda: arrived(corners[:2])
+            if (self.c.drag((left + GRIP[0], top + GRIP[1]), (slot[0] + GRIP[0], slot[1] + GRIP[1]), followed) and
+                    wait_until(arrived, 3, 0.1)):
                 break
         moved = (slot[0], slot[1], slot[0] + right - left, slot[1] + bottom - top)
         self.rects[name] = moved
@@ -436,19 +442,43 @@ class Session:
 
 # -- the cases ---------------------------------------------------------------
 
+def open_and_activate(s, window, caption_needed):
+    """The clock window, then the dialog or the About box if window names
+    it; window is made active by a click on its title bar (a click into the
+    dialog's body could press one of its buttons). Which window is active is
+    told by the caption colour: without one (Qt's own title bar) the check
+    is left out unless caption_needed. Its rectangle."""
+    s.open_clock()
+    if window == "dialog":
+        s.open_dialog()
+    elif window == "about":
+        s.open_about()
+    rect = s.rects[window]
+    s.c.click(rect[0] + GRIP[0], rect[1] + GRIP[1])
+    expect(wait_until(lambda: s.active_window() == window or (s.caption is None and not caption_needed), 5, 0.2),
+           "the %s window is not active after a click on its title bar (%r is)" % (window, s.active_window()))
+    return rect
+
+
+def keys_change_nothing(s, what):
+    """Each of the compositor's size keys, typed into the active window:
+    the program runs on and nothing on the screen changes. The time shown
+    may grow beyond the label's first extent: the label's rows across the
+    clock window are left out."""
+    clock = s.rects["clock"]
+    time_rows = (clock[0], s.label[1], clock[2], s.label[3])
+    before = s.quiet_shot([time_rows])
+    for key in SIZE_KEYS[s.c.name]:
+        s.c.keys(key)
+        s.ticks_after(3)
+        s.expect_alive("the compositor's key %s%s" % (key, what))
+        changed = s.quiet_shot([time_rows]).changed(before, s.c.parked_pointer() + [s.label, time_rows])
+        expect(changed is None, "after the compositor's key %s%s the screen changed at %r" % (key, what, changed))
+
+
 def maximise_click(window):
     def case(s):
-        s.open_clock()
-        if window == "dialog":
-            s.open_dialog()
-        elif window == "about":
-            s.open_about()
-        rect = s.rects[window]
-        # The window is active: a click on its title bar changes nothing else
-        # (a click into the dialog's body could press one of its buttons).
-        s.c.click(rect[0] + GRIP[0], rect[1] + GRIP[1])
-        expect(wait_until(lambda: s.active_window() == window or s.caption is None, 5, 0.2),
-               "the %s window is not active after a click on its title bar (%r is)" % (window, s.active_window()))
+        rect = open_and_activate(s, window, caption_needed=False)
         others = [r for name, r in s.rects.items() if name != window]
         before = s.quiet_shot(others)
         s.c.click(rect[2] - QT_MAXIMISE_BOX[0], rect[1] + QT_MAXIMISE_BOX[1])
@@ -523,28 +553,8 @@ def app_ids(s):
 
 def compositor_maximise(window):
     def case(s):
-        s.open_clock()
-        if window == "dialog":
-            s.open_dialog()
-        elif window == "about":
-            s.open_about()
-        rect = s.rects[window]
-        # A click on its title bar (not into its controls) makes it active.
-        s.c.click(rect[0] + GRIP[0], rect[1] + GRIP[1])
-        expect(wait_until(lambda: s.active_window() == window, 5, 0.2),
-               "the %s window is not active after a click into it (%r is)" % (window, s.active_window()))
-        # The time shown may grow beyond the label's first extent: the
-        # label's rows across the clock window are left out.
-        clock = s.rects["clock"]
-        time_rows = (clock[0], s.label[1], clock[2], s.label[3])
-        before = s.quiet_shot([time_rows])
-        for key in SIZE_KEYS[s.c.name]:
-            s.c.keys(key)
-            s.ticks_after(3)
-            s.expect_alive("the compositor's key %s" % key)
-            changed = s.quiet_shot([time_rows]).changed(before, s.c.parked_pointer() + [s.label, time_rows])
-            expect(changed is None, "after the compositor's key %s the screen changed at %r" %
-                   (key, changed))
+        rect = open_and_activate(s, window, caption_needed=True)
+        keys_change_nothing(s, "")
         # The clock window is still drawn anew: its time goes on changing.
         first = s.c.shot()
         s.ticks_after(2)
@@ -574,16 +584,7 @@ def compositor_keys_on_box(s):
     s.open_clock()
     s.error_box()
     expect(wait_until(s.box_bar, 5, 0.2), "the error box is not shown active")
-    clock = s.rects["clock"]
-    time_rows = (clock[0], s.label[1], clock[2], s.label[3])
-    before = s.quiet_shot([time_rows])
-    for key in SIZE_KEYS[s.c.name]:
-        s.c.keys(key)
-        s.ticks_after(3)
-        s.expect_alive("the compositor's key %s on the error box" % key)
-        changed = s.quiet_shot([time_rows]).changed(before, s.c.parked_pointer() + [s.label, time_rows])
-        expect(changed is None, "after the compositor's key %s on the error box the screen changed at %r" %
-               (key, changed))
+    keys_change_nothing(s, " on the error box")
     # The box still takes the keyboard: Enter closes it.
     s.c.keys("Return")
     expect(wait_until(lambda: s.box_bar() is None, 5, 0.2), "Enter did not close the error box after the keys")
