@@ -45,15 +45,6 @@ PREVIEWS = """(() => {
   return out;
 })()"""
 
-# Whether the shell has the pointer at (x, y), over the actor there.
-POINTER_OVER = """(() => {
-  const {Clutter} = imports.gi;
-  const [px, py] = global.get_pointer();
-  const over = global.stage.get_device_actor(Clutter.get_default_backend().get_default_seat().get_pointer(), null);
-  return Math.abs(px - %f) < 1 && Math.abs(py - %f) < 1 && over !== null &&
-         over === global.stage.get_actor_at_pos(Clutter.PickMode.REACTIVE, px, py);
-})()"""
-
 WINDOWS = """global.get_window_actors().map(a => a.meta_window).map(w => {
   const r = w.get_frame_rect(), b = w.get_buffer_rect();
   return {title: w.get_title(), wm_class: w.get_wm_class(), instance: w.get_wm_class_instance(), pid: w.get_pid(),
@@ -241,11 +232,13 @@ class GnomeShell(Processes):
 
     def click(self, x, y):
         """Moves the pointer there, then presses and releases the left button
-        once the shell has the pointer over what is there (a press before
-        that can reach the window the pointer was over before)."""
+        (a press in the same instant as the motion can reach the window the
+        pointer was over before). A pause, not a wait: pressing once the
+        shell and Xwayland were seen to have the pointer there (through Eval
+        and XQueryPointer) left about one click in four on the menu bar
+        without a menu; after the pause alone, none in 24."""
         self.move(x, y)
-        self.wait(lambda: self.eval(POINTER_OVER % (float(x), float(y))), 5,
-                  "the shell does not have the pointer at %r" % ((x, y),))
+        time.sleep(0.05)
         self.eval("""(() => {
           const {Clutter, GLib} = imports.gi;
           const p = global._wekkaryPointer;
