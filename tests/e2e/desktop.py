@@ -975,8 +975,12 @@ class Desktop(Processes):
         return "IsViewable" in out
 
     def active_window(self):
-        out = self.run_tool(["xdotool", "getactivewindow"], check_rc=False).strip()
-        return int(out) if out.isdigit() else None
+        """The window manager's _NET_ACTIVE_WINDOW, None for none (read from
+        the root window: xdotool's getactivewindow reads nothing once a test
+        has changed _NET_SUPPORTED)."""
+        out = self.run_tool(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check_rc=False)
+        found = re.findall(r"window id # (0x[0-9a-f]+)", out)
+        return (int(found[0], 16) if found else 0) or None
 
     def activate(self, wid):
         self.run_tool(["xdotool", "windowactivate", "--sync", str(wid)], check_rc=False)
@@ -987,14 +991,14 @@ class Desktop(Processes):
         found = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
         return (int(found["X"]), int(found["Y"])) if "X" in found and "Y" in found else None
 
-    def point(self, x, y):
+    def point(self, x, y, timeout=10):
         """Moves the pointer to (x, y); true once the program's display has it
         there (on a compositor's Xwayland: once the compositor has passed the
         motion on to the X window there, which it does only for a window it
         shows). (Not xdotool's --sync: it waits for a motion, and there is
         none when the pointer is there already.)"""
         self.run_tool(["xdotool", "mousemove", str(x), str(y)])
-        return wait_until(lambda: self.pointer() == (x, y), 10)
+        return wait_until(lambda: self.pointer() == (x, y), timeout)
 
     def key(self, wid, *keys, delay_ms=50):
         """Sends key presses (xdotool names, e.g. "alt+f", "x", "alt+F4") to the

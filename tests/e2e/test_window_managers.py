@@ -404,8 +404,14 @@ class Witness:
         puts it back (normal, shown)."""
         d, before = self.d, self.shape()
         if command[:2] == ["xdotool", "key"]:
-            x, y, w, h = d.geometry(self.wid)["client"]
-            self.case.click_at(x + w - 12, y + h - 12, "the witness window")
+            # (Its place read again until the pointer gets there: put back
+            # from the last request, it may still be moving.)
+            def pointed():
+                x, y, w, h = d.geometry(self.wid)["client"]
+                return d.point(x + w - 12, y + h - 12, timeout=1)
+            self.case.check(wait_until(pointed, 10), "the pointer did not reach the witness window: it is at %r" %
+                            (d.pointer(),))
+            d.run_tool(["xdotool", "click", "1"])
             self.case.check(wait_until(lambda: d.active_window() == self.wid, 5),
                             "a click on the witness window did not activate it")
             d.run_tool(command, check_rc=False)
