@@ -212,23 +212,19 @@ class Compositor:
         self.d.run_tool(["xdotool", "click", "1"])
         self.park()
 
-    def drag(self, start, end, arrived):
-        """Drags with the left button from start to end; the button is let go
-        once arrived() (or after 3 s, when the move did not take)."""
+    def drag(self, start, end):
         self._to(*start)
         self.d.run_tool(["xdotool", "mousedown", "1"])
-        # At a hand's pace: the window is moved by the compositor, asked by the
-        # program after the first motion, and follows the motions after that.
+        # A hand's pace: the window is moved by the compositor, asked by the
+        # program after the first motion; a release before that ends no move.
         for step in range(1, 6):
             time.sleep(0.05)
             self.d.run_tool(["xdotool", "mousemove",
                              str(start[0] + (end[0] - start[0]) * step // 5),
                              str(start[1] + (end[1] - start[1]) * step // 5)])
-        # A release before the window has followed ends no move.
-        moved = wait_until(arrived, 3, 0.1)
+        time.sleep(0.1)
         self.d.run_tool(["xdotool", "mouseup", "1"])
         self.park()
-        return moved
 
     def keys(self, *keys):
         self.d.run_tool(["xdotool", "key", "--delay", "60"] + list(keys))
@@ -295,18 +291,16 @@ class Session:
         left, top, right, bottom = rect
         slot = SLOTS[name]
         before = self.c.shot()
-        corners = [(2, 1), (right - left - 2, bottom - top - 2), (GRIP[0], GRIP[1])]
+        corners = [(2, 1), (GRIP[0], GRIP[1]), (right - left - 2, bottom - top - 2)]
 
-        def arrived(points=corners):
+        def arrived():
             now = self.c.shot()
             return all(now.pixel(slot[0] + dx, slot[1] + dy) == before.pixel(left + dx, top + dy)
-                       for dx, dy in points)
+                       for dx, dy in corners)
 
         for _ in range(3):
-            # While the button is held the pointer's picture is on the grip.
-            followed = lambda: arrived(corners[:2])
-            if (self.c.drag((left + GRIP[0], top + GRIP[1]), (slot[0] + GRIP[0], slot[1] + GRIP[1]), followed) and
-                    wait_until(arrived, 3, 0.1)):
+            self.c.drag((left + GRIP[0], top + GRIP[1]), (slot[0] + GRIP[0], slot[1] + GRIP[1]))
+            if wait_until(arrived, 3, 0.1):
                 break
         moved = (slot[0], slot[1], slot[0] + right - left, slot[1] + bottom - top)
         self.rects[name] = moved

@@ -94,8 +94,16 @@ class Case:
         return None
 
     def wait_active(self, name, what):
-        got = wait_until(lambda: self.active_name() == name, 5)
-        self.check(got, "%s: the active window is %r, not %r" % (what, self.active_name(), name))
+        seen = []  # each active window seen while waiting, in turn
+
+        def active():
+            now = self.active_name()
+            if not seen or seen[-1] != now:
+                seen.append(now)
+            return now == name
+        got = wait_until(active, 5)
+        self.check(got, "%s: the active window is %r, not %r (seen while waiting: %r)" % (
+            what, self.active_name(), name, seen))
         # The window manager may hand the activation on a moment later.
         self.check(stays(lambda: self.active_name() == name, 0.7),
                    "%s: %r was active, then %r" % (what, name, self.active_name()))
