@@ -613,7 +613,9 @@ class Desktop(Processes):
         starting, and a window mapped in the moment between is never managed
         (about one in three when mapped at once). So a probe window is mapped,
         and mapped again while it is not managed, until openbox manages it;
-        then it is closed and gone before the test goes on."""
+        then it is closed and gone before the test goes on. The window
+        manager must also have made it the active window: xfwm4 once gave no
+        window of a whole test the focus (each started afresh, none active)."""
         probe = self._spawn(["xlogo", "-title", WM_PROBE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def managed():
@@ -624,10 +626,15 @@ class Desktop(Processes):
             return False
 
         ok = wait_until(managed, 10, 0.2)
+        probe_ids = [wid for wid, name in self.mapped_windows() if name == WM_PROBE]
+        focused = ok and wait_until(lambda: self.active_window() in probe_ids, 10)
         probe.kill()
         probe.wait()
         if not ok:
             raise RuntimeError("%s did not manage a window within 10 s" % self.wm)
+        if not focused:
+            raise RuntimeError("%s did not make the window it manages active within 10 s (active: %r)" % (
+                self.wm, self.active_window()))
         if not wait_until(lambda: not any(name == WM_PROBE for _, name in self.mapped_windows()), 10):
             raise RuntimeError("%s kept the closed probe window" % self.wm)
 
