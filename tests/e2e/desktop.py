@@ -1003,9 +1003,7 @@ class Desktop(Processes):
         there (on a compositor's Xwayland: once the compositor has passed the
         motion on to the X window there, which it does only for a window it
         shows). (Not xdotool's --sync: it waits for a motion, and there is
-        none when the pointer is there already; and a pixel aside first, so
-        that there is a motion to pass on even then.)"""
-        self.run_tool(["xdotool", "mousemove", str(x + 1), str(y)])
+        none when the pointer is there already.)"""
         self.run_tool(["xdotool", "mousemove", str(x), str(y)])
         return wait_until(lambda: self.pointer() == (x, y), timeout)
 

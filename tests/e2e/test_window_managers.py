@@ -413,8 +413,11 @@ class Witness:
         d, before = self.d, self.shape()
         if command[:2] == ["xdotool", "key"]:
             # (Its place read again until the pointer gets there: put back
-            # from the last request, it may still be moving.)
+            # from the last request, it may still be moving; and the pointer
+            # left where the last click was leaves KWin nothing to pass on.)
             def pointed():
+                # From the corner, so that there is a motion to pass on.
+                d.run_tool(["xdotool", "mousemove", "0", "0"])
                 x, y, w, h = d.geometry(self.wid)["client"]
                 return d.point(x + w - 12, y + h - 12, timeout=1)
             self.case.check(wait_until(pointed, 10), "the pointer did not reach the witness window: it is at %r" %
