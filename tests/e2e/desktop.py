@@ -309,35 +309,30 @@ class App:
         return result
 
 
-class Desktop:
-    def __init__(self, wm=True, sound=False, screen="1280x1024x24", bus=False, entry=False):
-        if wm is True:
-            wm = "openbox"
-        if wm and wm not in WINDOW_MANAGERS:
-            raise ValueError("unknown window manager %r" % wm)
-        self.wm = wm
-        self.sound = sound
-        self.bus = bus
-        self.entry = entry  # the program's desktop entry and icon installed for the desktop's user
-        self.screen = screen
-        self.procs = []  # started processes, stopped in reverse order
-        self.tmp = None
-        self.display = None
-        self.env = None
-        self.faketime_file = None
-        self.recorder = None
-        self.recording_path = None
-        self.last_app = None
-        self.pulse = None
-        self.started_for_us = []  # (pid, command line) of processes a bus started for a test
-        self._a11y_address = None
-        self.wm_proc = None
-        self.input_env = None  # where input is made, when not on the program's display
-        self.shell_proc = None  # the desktop shell (plasmashell), if any
-        self._shell_windows = {}
-        self._desktops = None  # the number of desktops before wm_caught_up() changed it
+def _descendants(pid):
+    """Pids of a process's children, theirs, and so on."""
+    found = []
+    for child in _children(pid):
+        found += [child] + _descendants(child)
+    return found
 
-    # -- lifetime ---------------------------------------------------------
+
+class Processes:
+    """What a test starts, in a temporary folder of its own: every process
+    is stopped by its pid when the context ends, also on failure, and with
+    them what they started on their own (what a bus starts on demand, the
+    shell's Xwayland), once the one that started it is gone."""
+
+    # What a failed start of a tool or bus raises.
+    Error = RuntimeError
+
+    def __init__(self):
+        self.procs = []  # started processes, stopped in reverse order
+        self.started_for_us = []  # (pid, command line) of processes started on a test's behalf
+        self.tmp = None
+        self.env = None
+        self.last_app = None
+
     def __enter__(self):
         try:
             self._start()
@@ -350,31 +345,122 @@ class Desktop:
         self.close()
         return False
 
+    def _start(self):
+        raise NotImplementedError
+
     def close(self):
+        started = [(pid, _command_line(pid)) for proc in self.procs if proc.poll() is None
+                   for pid in _descendants(proc.pid)]
         for proc in reversed(self.procs):
             _stop(proc)
         self.procs.clear()
-        # Started on our behalf (the AT-SPI bus and its registry): each by its
-        # pid, once the process that started it has gone.
-        for pid, command in reversed(self.started_for_us):
+        for pid, command in reversed(self.started_for_us + started):
             _stop_pid(pid, command)
         self.started_for_us.clear()
         if self.tmp:
             shutil.rmtree(self.tmp, ignore_errors=True)
             self.tmp = None
 
+    def _make_folders(self, prefix, *others):
+        """The temporary folder, with a private runtime folder and the
+        folders named in others in it; the runtime folder's path."""
+        self.tmp = tempfile.mkdtemp(prefix=prefix)
+        runtime = os.path.join(self.tmp, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        for name in others:
+            os.makedirs(os.path.join(self.tmp, name))
+        return runtime
+
     def _spawn(self, args, env=None, **kwargs):
         proc = subprocess.Popen(args, env=env or self.env, **kwargs)
         self.procs.append(proc)
         return proc
 
+    def _start_session_bus(self, path, env=None, what="the session bus"):
+        """A private session bus listening at path; its address."""
+        address = "unix:path=" + path
+        self._spawn(["dbus-daemon", "--session", "--address=" + address, "--nofork", "--nopidfile"],
+                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: os.path.exists(path), 10):
+            raise self.Error("%s did not start at %s" % (what, path))
+        return address
+
+    def _start_app(self, argv, env):
+        """The program, its stderr and stdout in files of the test's folder."""
+        n = len(self.procs)
+        stderr_path = os.path.join(self.tmp, "stderr-%d.txt" % n)
+        stdout_path = os.path.join(self.tmp, "stdout-%d.txt" % n)
+        with open(stderr_path, "wb") as err, open(stdout_path, "wb") as out:
+            proc = self._spawn(argv, env=env, stdout=out, stderr=err)
+        self.last_app = App(proc, stderr_path, stdout_path)
+        return self.last_app
+
+    def stop_program(self):
+        """Stops the program started last, if it still runs (after a failed
+        check, so that the next case starts on a clean desktop)."""
+        if self.last_app is not None:
+            _stop(self.last_app.proc)
+
+
+def run_rows(label, rows, run, after_failure=None, errors=(SystemExit,)):
+    """Runs each row of a table, (name, row), as run(name, row), timed: a row that
+    fails (raises one of errors) is reported, after_failure() cleans up after
+    it, and the next row runs. Returns the failed rows' names, each as
+    "label: name"."""
+    failed = []
+    for name, row in rows:
+        started = time.monotonic()
+        try:
+            run(name, row)
+        except errors as e:
+            if not isinstance(e, SystemExit):
+                print("FAIL: %s" % e, file=sys.stderr)
+            failed.append("%s: %s" % (label, name))
+            if after_failure:
+                after_failure()
+            print("%s: %s: FAILED in %.1f s" % (label, name, time.monotonic() - started))
+            continue
+        print("%s: %s: ok in %.1f s" % (label, name, time.monotonic() - started))
+    return failed
+
+
+def end_rows(failed):
+    """Ends a table's test: a failure line naming the failed rows, or ok."""
+    if failed:
+        fail("failed rows: " + "; ".join(failed))
+    print("ok")
+    return 0
+
+
+class Desktop(Processes):
+    def __init__(self, wm=True, sound=False, screen="1280x1024x24", bus=False, entry=False):
+        super().__init__()
+        if wm is True:
+            wm = "openbox"
+        if wm and wm not in WINDOW_MANAGERS:
+            raise ValueError("unknown window manager %r" % wm)
+        self.wm = wm
+        self.sound = sound
+        self.bus = bus
+        self.entry = entry  # the program's desktop entry and icon installed for the desktop's user
+        self.screen = screen
+        self.display = None
+        self.faketime_file = None
+        self.recorder = None
+        self.recording_path = None
+        self.pulse = None
+        self._a11y_address = None
+        self.wm_proc = None
+        self.input_env = None  # where input is made, when not on the program's display
+        self.shell_proc = None  # the desktop shell (plasmashell), if any
+        self._shell_windows = {}
+        self._desktops = None  # the number of desktops before wm_caught_up() changed it
+
     def _start(self):
-        self.tmp = tempfile.mkdtemp(prefix="wekkary-e2e-")
+        runtime = self._make_folders("wekkary-e2e-")
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(name, None)
-        runtime = os.path.join(self.tmp, "runtime")
-        os.makedirs(runtime, mode=0o700)
         self.env["XDG_RUNTIME_DIR"] = runtime
         self._start_xvfb()
         self.env["DISPLAY"] = self.display
@@ -521,20 +607,16 @@ class Desktop:
     def _start_session_bus(self, path=None, env=None, what="the session bus"):
         """A private session bus listening at path (by default the window
         manager's, in the test's runtime folder); its address."""
-        path = path or os.path.join(self.env["XDG_RUNTIME_DIR"], "wm-bus")
-        address = "unix:path=" + path
-        self._spawn(["dbus-daemon", "--session", "--address=" + address, "--nofork", "--nopidfile"],
-                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_until(lambda: os.path.exists(path), 10):
-            raise RuntimeError("%s did not start" % what)
-        return address
+        return super()._start_session_bus(path or os.path.join(self.env["XDG_RUNTIME_DIR"], "wm-bus"), env, what)
 
     def _wait_until_wm_manages(self):
         """openbox names itself on the root window before it has finished
         starting, and a window mapped in the moment between is never managed
         (about one in three when mapped at once). So a probe window is mapped,
         and mapped again while it is not managed, until openbox manages it;
-        then it is closed and gone before the test goes on."""
+        then it is closed and gone before the test goes on. The window
+        manager must also have made it the active window: xfwm4 once gave no
+        window of a whole test the focus (each started afresh, none active)."""
         probe = self._spawn(["xlogo", "-title", WM_PROBE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def managed():
@@ -545,10 +627,15 @@ class Desktop:
             return False
 
         ok = wait_until(managed, 10, 0.2)
+        probe_ids = [wid for wid, name in self.mapped_windows() if name == WM_PROBE]
+        focused = ok and wait_until(lambda: self.active_window() in probe_ids, 10)
         probe.kill()
         probe.wait()
         if not ok:
             raise RuntimeError("%s did not manage a window within 10 s" % self.wm)
+        if not focused:
+            raise RuntimeError("%s did not make the window it manages active within 10 s (active: %r)" % (
+                self.wm, self.active_window()))
         if not wait_until(lambda: not any(name == WM_PROBE for _, name in self.mapped_windows()), 10):
             raise RuntimeError("%s kept the closed probe window" % self.wm)
 
@@ -645,9 +732,10 @@ class Desktop:
         return name
 
     def _start_pipewire(self):
-        """PipeWire as Debian 12's GNOME runs it: pipewire, then wireplumber,
-        then pipewire-pulse, about a second apart, on a session bus of their
-        own (the program is not given it), with a null sink as the default."""
+        """PipeWire as Debian 12's GNOME runs it: pipewire, then wireplumber
+        once pipewire answers, then pipewire-pulse once wireplumber has set up
+        its session (its default metadata), on a session bus of their own
+        (the program is not given it), with a null sink as the default."""
         runtime = os.path.join(self.tmp, "pipewire-runtime")
         home = os.path.join(self.tmp, "pipewire-home")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
@@ -660,11 +748,14 @@ class Desktop:
         quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
         self._start_session_bus(bus, server_env, "the session bus for PipeWire")
         self._spawn(["pipewire"], env=server_env, **quiet)
-        if not wait_until(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")), 10):
+        def pw_cli(*args):
+            result = subprocess.run(["pw-cli"] + list(args), env=server_env, capture_output=True, text=True)
+            return result.stdout if result.returncode == 0 else ""
+        if not wait_until(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")) and pw_cli("info", "0"), 10):
             raise RuntimeError("PipeWire did not start")
-        time.sleep(1)
         self._spawn(["wireplumber"], env=server_env, **quiet)
-        time.sleep(1)
+        if not wait_until(lambda: 'metadata.name = "default"' in pw_cli("ls", "Metadata"), 10, 0.1):
+            raise RuntimeError("WirePlumber set up no session")
         self.pulse = self._spawn(["pipewire-pulse"], env=server_env, **quiet)
         ok = wait_until(lambda: subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0,
                         10, 0.1)
@@ -747,19 +838,7 @@ class Desktop:
             run_env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
         if libs:
             run_env["LD_PRELOAD"] = ":".join(libs)
-        n = len(self.procs)
-        stderr_path = os.path.join(self.tmp, "stderr-%d.txt" % n)
-        stdout_path = os.path.join(self.tmp, "stdout-%d.txt" % n)
-        with open(stderr_path, "wb") as err, open(stdout_path, "wb") as out:
-            proc = self._spawn([program or binary()] + list(args or []), env=run_env, stdout=out, stderr=err)
-        self.last_app = App(proc, stderr_path, stdout_path)
-        return self.last_app
-
-    def stop_program(self):
-        """Stops the program started last, if it still runs (after a failed
-        check, so that the next case starts on a clean desktop)."""
-        if self.last_app is not None:
-            _stop(self.last_app.proc)
+        return self._start_app([program or binary()] + list(args or []), run_env)
 
     def set_faketime(self, stamp):
         """Rewrites the timestamp file: the faked clock steps at once."""
@@ -935,11 +1014,30 @@ class Desktop:
         return "IsViewable" in out
 
     def active_window(self):
-        out = self.run_tool(["xdotool", "getactivewindow"], check_rc=False).strip()
-        return int(out) if out.isdigit() else None
+        """The window manager's _NET_ACTIVE_WINDOW, None for none (read from
+        the root window: xdotool's getactivewindow reads nothing once a test
+        has changed _NET_SUPPORTED)."""
+        out = self.run_tool(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check_rc=False)
+        found = re.findall(r"window id # (0x[0-9a-f]+)", out)
+        return (int(found[0], 16) if found else 0) or None
 
     def activate(self, wid):
         self.run_tool(["xdotool", "windowactivate", "--sync", str(wid)], check_rc=False)
+
+    def pointer(self):
+        """(x, y) of the pointer as the program's display has it."""
+        out = self.run_tool(["xdotool", "getmouselocation", "--shell"], check_rc=False)
+        found = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return (int(found["X"]), int(found["Y"])) if "X" in found and "Y" in found else None
+
+    def point(self, x, y, timeout=10):
+        """Moves the pointer to (x, y); true once the program's display has it
+        there (on a compositor's Xwayland: once the compositor has passed the
+        motion on to the X window there, which it does only for a window it
+        shows). (Not xdotool's --sync: it waits for a motion, and there is
+        none when the pointer is there already.)"""
+        self.run_tool(["xdotool", "mousemove", str(x), str(y)])
+        return wait_until(lambda: self.pointer() == (x, y), timeout)
 
     def key(self, wid, *keys, delay_ms=50):
         """Sends key presses (xdotool names, e.g. "alt+f", "x", "alt+F4") to the

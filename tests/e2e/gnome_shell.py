@@ -19,10 +19,9 @@ import json
 import os
 import shutil
 import subprocess
-import tempfile
 import time
 
-from desktop import App, _children, _command, _command_line, _stop, _stop_pid, binary, wait_until
+from desktop import Processes, _children, _command, _command_line, binary, wait_until
 
 COMMAND = ["gnome-shell", "--wayland", "--unsafe-mode", "--sm-disable", "--headless", "--virtual-monitor",
            "1280x1024"]
@@ -60,72 +59,27 @@ class ShellError(RuntimeError):
     pass
 
 
-def _descendants(pid):
-    found = []
-    for child in _children(pid):
-        found += [child] + _descendants(child)
-    return found
+class GnomeShell(Processes):
+    Error = ShellError
 
-
-class GnomeShell:
     def __init__(self, desktop_entry=None):
+        super().__init__()
         # A desktop entry (its icons in ../hicolor beside it) installed for
         # the shell to find, as a package installs them.
         self.desktop_entry = desktop_entry
-        self.procs = []
-        self.tmp = None
         self.env = None  # the X tools' and the program's
         self.shell = None
-        self.last_app = None
         self.bus = None  # the test's connection to the session bus
 
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
-
     def close(self):
-        # What the buses and the shell started on their own (the accessibility
-        # bus, dconf, Xwayland), by pid, once the one that started it is gone.
-        started = [(pid, _command_line(pid)) for proc in self.procs if proc.poll() is None
-                   for pid in _descendants(proc.pid)]
         if self.bus is not None:
             self.bus.close_sync(None)
             self.bus = None
-        for proc in reversed(self.procs):
-            _stop(proc)
-        self.procs.clear()
-        for pid, command in reversed(started):
-            _stop_pid(pid, command)
-        if self.tmp:
-            shutil.rmtree(self.tmp, ignore_errors=True)
-            self.tmp = None
-
-    def _spawn(self, args, env, **kwargs):
-        proc = subprocess.Popen(args, env=env, **kwargs)
-        self.procs.append(proc)
-        return proc
-
-    def _bus(self, path, env):
-        self._spawn(["dbus-daemon", "--session", "--address=unix:path=" + path, "--nofork", "--nopidfile"], env,
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_until(lambda: os.path.exists(path), 10):
-            raise ShellError("dbus-daemon did not start at %s" % path)
-        return "unix:path=" + path
+        super().close()
 
     def _start(self):
-        self.tmp = tempfile.mkdtemp(prefix="wekkary-gnome-")
-        runtime = os.path.join(self.tmp, "runtime")
+        runtime = self._make_folders("wekkary-gnome-", "home")
         home = os.path.join(self.tmp, "home")
-        os.makedirs(runtime, mode=0o700)
-        os.makedirs(home)
         if self.desktop_entry:
             applications = os.path.join(home, ".local", "share", "applications")
             os.makedirs(applications)
@@ -146,8 +100,9 @@ class GnomeShell:
                if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
                                "DBUS_SYSTEM_BUS_ADDRESS", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME")}
         env.update(XDG_RUNTIME_DIR=runtime, HOME=home)
-        env["DBUS_SESSION_BUS_ADDRESS"] = self._bus(os.path.join(runtime, "bus"), env)
-        env["DBUS_SYSTEM_BUS_ADDRESS"] = self._bus(os.path.join(runtime, "system-bus"), env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus(os.path.join(runtime, "bus"), env)
+        env["DBUS_SYSTEM_BUS_ADDRESS"] = self._start_session_bus(os.path.join(runtime, "system-bus"), env,
+                                                                 "the bus standing in for the system bus")
         self.env = env
         self.shell_log = os.path.join(self.tmp, "gnome-shell.log")
         with open(self.shell_log, "wb") as log:
@@ -278,7 +233,10 @@ class GnomeShell:
     def click(self, x, y):
         """Moves the pointer there, then presses and releases the left button
         (a press in the same instant as the motion can reach the window the
-        pointer was over before)."""
+        pointer was over before). A pause, not a wait: pressing once the
+        shell and Xwayland were seen to have the pointer there (through Eval
+        and XQueryPointer) left about one click in four on the menu bar
+        without a menu; after the pause alone, none in 24."""
         self.move(x, y)
         time.sleep(0.05)
         self.eval("""(() => {
@@ -295,21 +253,11 @@ class GnomeShell:
     # -- the program and the X tools ------------------------------------------
     def start(self, program=None):
         """The program on the shell's Xwayland, with the session's bus."""
-        n = len(self.procs)
-        stderr_path = os.path.join(self.tmp, "stderr-%d.txt" % n)
-        stdout_path = os.path.join(self.tmp, "stdout-%d.txt" % n)
-        with open(stderr_path, "wb") as err, open(stdout_path, "wb") as out:
-            proc = self._spawn([program or binary()], self.env, stdout=out, stderr=err)
-        self.last_app = App(proc, stderr_path, stdout_path)
-        return self.last_app
+        return self._start_app([program or binary()], self.env)
 
     def spawn(self, args):
         """Another X client on the shell's Xwayland, stopped with the rest."""
         return self._spawn(args, self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def stop_program(self):
-        if self.last_app is not None:
-            _stop(self.last_app.proc)
 
     def run_tool(self, args, check_rc=True):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True)

@@ -30,9 +30,8 @@ where gnome-shell is not installed.
 import os
 import shutil
 import sys
-import time
 
-from desktop import check, fail, wait_until
+from desktop import check, end_rows, run_rows, wait_until
 from gnome_shell import GnomeShell, ShellError
 from test_window_managers import CLOCK_HELP, DIALOG, icon_numbers, stays
 
@@ -78,9 +77,15 @@ class Case:
         check(stays(lambda: self.s.focus_title() == title, 0.7),
               "%s: %r was active, then %r" % (what, title, self.s.focus_title()))
 
+    def menus(self):
+        """How many of the program's menus the shell shows (its override-
+        redirect windows, drawn)."""
+        return self.s.eval("global.get_window_actors().filter(a => a.mapped && a.meta_window.get_pid() === %d && "
+                           "a.meta_window.is_override_redirect()).length" % self.app.pid)
+
     def menu(self, title_x, item_y):
         self.click("Dovrenix", (title_x, 9))
-        time.sleep(0.4)  # the menu opens under the pointer
+        self.wait(self.menus, 10, "a click on the menu bar pulled down no menu")
         self.click("Dovrenix", (title_x + 25, item_y))
 
     def open_dialog(self):
@@ -123,28 +128,38 @@ class Case:
     def fixed_size_stays_fixed(self):
         self.open_dialog()
         self.open_about()
+        witness = Witness(self)
+        try:
+            self.sizes_stay_fixed(witness)
+        finally:
+            witness.close()
+        self.keys_arrive()
+        self.exit()
+
+    def sizes_stay_fixed(self, witness):
         for title, minimise in (("Dovrenix", True), (DIALOG, False), ("About", False)):
             w = self.window(title)
             check(not w["can_maximize"], "the shell offers to maximise %s" % title)
             check(w["can_minimize"] == minimise, "%s: the shell offers minimise %s, wanted %s" % (
                 title, w["can_minimize"], minimise))
             before = (w["frame"], self.client(title))
-            xid = w["xid"]
-            ways = [("maximise", ["wmctrl", "-i", "-r", xid, "-b", "add,maximized_vert,maximized_horz"]),
-                    ("full-screen", ["wmctrl", "-i", "-r", xid, "-b", "add,fullscreen"])]
-            ways = [(how, lambda command=command: self.s.run_tool(command, check_rc=False)) for how, command in ways]
-            ways += [("the key " + key, lambda key=key: self.s.key(key)) for key in ("super+Up", "super+Left")]
+            ways = [("maximise", ["-b", "add,maximized_vert,maximized_horz"]), ("full-screen", ["-b", "add,fullscreen"])]
+            ways = [(how, lambda xid, args=args: self.s.run_tool(["wmctrl", "-i", "-r", xid] + args, check_rc=False))
+                    for how, args in ways]
+            ways += [("the key " + key, lambda xid, key=key: self.s.key(key)) for key in ("super+Up", "super+Left")]
             for how, do in ways:
                 self.activate(title)
-                do()
+                do(w["xid"])
+                # The same asked of a window that may change its size, after
+                # this one: once that has changed, the shell has taken this
+                # request too, and the span watched starts after it.
+                witness.takes(how, do)
+
                 def back():
                     w = self.window(title)
                     return (w["frame"], self.client(title)) == before and not w["maximized"] and not w["fullscreen"]
-                time.sleep(0.3)  # the shell may apply the state a moment later
                 check(wait_until(back, 5) and stays(back, 1.0), "%s: %s left it at %r, not %r (%r)" % (
                     title, how, (self.window(title)["frame"], self.client(title)), before, self.window(title)))
-        self.keys_arrive()
-        self.exit()
 
     def keys_arrive(self):
         """The witness that the shell's own keys arrive: Super+Up maximises a
@@ -241,6 +256,50 @@ class Case:
         self.exit()
 
 
+class Witness:
+    """A window that may change its size (xlogo, in the bottom right corner,
+    clear of the program's windows), given the same request after one of
+    the program's windows: the shell takes requests in the order they come,
+    so once the witness has changed, the request before it has been taken
+    too. Keys go to the witness activated by a click of the same virtual
+    devices that type them."""
+
+    TITLE = "wekkary-logo"
+
+    def __init__(self, case):
+        self.case, self.s = case, case.s
+        self.proc = self.s.spawn(["xlogo", "-title", self.TITLE, "-geometry", "160x120-40-40"])
+        case.wait(self.window, 10, "xlogo did not appear")
+
+    def window(self):
+        found = [w for w in self.s.windows() if w["title"] == self.TITLE]
+        return found[0] if found else None
+
+    def shape(self):
+        w = self.window()
+        return w["frame"], w["maximized"], w["fullscreen"]
+
+    def takes(self, how, do):
+        """Asks the witness what do(xid) asks; waits until it changed, then
+        puts it back."""
+        before = self.shape()
+        if how.startswith("the key"):
+            x, y, w, h = self.window()["frame"]
+            self.s.click(x + w - 12, y + h - 12)
+            self.case.wait(lambda: self.s.focus_title() == self.TITLE, 5, "a click on xlogo did not activate it")
+        do(self.window()["xid"])
+        self.case.wait(lambda: self.shape() != before, 5,
+                       "%s did not change xlogo, which may change its size: the request was not seen to arrive" % how)
+        self.s.eval(self.case.meta(self.TITLE) + ".unmake_fullscreen()")
+        self.s.eval(self.case.meta(self.TITLE) + ".unmaximize(imports.gi.Meta.MaximizeFlags.BOTH)")
+        self.case.wait(lambda: not self.shape()[1] and not self.shape()[2], 5, "xlogo stays %r" % (self.shape(),))
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+        wait_until(lambda: not self.window(), 5)
+
+
 ROWS = [
     ("the error box keeps the keyboard", Case.error_box_keeps_the_keyboard),
     ("a fixed size stays fixed", Case.fixed_size_stays_fixed),
@@ -261,28 +320,14 @@ def main():
         print("skipped: gnome-shell or Xwayland not installed (packages gnome-shell, xwayland); ./setup.sh installs them")
         return SKIP
     wanted = os.environ.get("WEKKARY_ROWS")
-    failed = []
+    rows = [(name, row) for name, row in ROWS if not wanted or name in wanted.split(",")]
     with GnomeShell(desktop_entry=desktop_entry()) as s:
-        for name, row in ROWS:
-            if wanted and name not in wanted.split(","):
-                continue
-            started = time.monotonic()
-            try:
-                row(Case(s))
-            except (SystemExit, ShellError) as e:
-                if isinstance(e, ShellError):
-                    print("FAIL: %s" % e, file=sys.stderr)
-                failed.append(name)
-                s.release_keys()
-                s.stop_program()
-                s.hide_overview()
-                print("gnome-shell: %s: FAILED in %.1f s" % (name, time.monotonic() - started))
-                continue
-            print("gnome-shell: %s: ok in %.1f s" % (name, time.monotonic() - started))
-    if failed:
-        fail("failed rows: " + "; ".join(failed))
-    print("ok")
-    return 0
+        def clean_up():
+            s.release_keys()
+            s.stop_program()
+            s.hide_overview()
+        failed = run_rows("gnome-shell", rows, lambda _, row: row(Case(s)), clean_up, (SystemExit, ShellError))
+    return end_rows(failed)
 
 
 if __name__ == "__main__":

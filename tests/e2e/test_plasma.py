@@ -25,10 +25,9 @@ The window operations of the window-manager table run under Plasma too
 import os
 import subprocess
 import sys
-import time
 
-from desktop import Desktop, check, fail, read_xwd, wait_until
-from test_restore_state import ACTIVATION_DELAYS
+from desktop import Desktop, end_rows, read_xwd, run_rows, wait_until
+from test_restore_state import activated_before_minimise
 from test_window_managers import CLOCK_HELP, DIALOG, DIALOG_HELP, Case, skip_reason, stays
 
 
@@ -152,15 +151,7 @@ class PlasmaCase(Case):
         about = self.open_about()
         shown = wait_until(self.names, 5)
         targets = [(dialog, DIALOG, DIALOG_HELP), (about, "About", None), (self.clock, "Dovrenix", CLOCK_HELP)]
-        for i, delay in enumerate(ACTIVATION_DELAYS):
-            # The window to activate differs from the one active now.
-            wid, name, help_title = targets[i % len(targets)]
-            before = targets[(i + 1) % len(targets)]
-            d.activate(before[0])
-            self.wait_active(before[1], "before activating %r" % name)
-            d.activate(wid)
-            if delay:
-                time.sleep(delay)  # the delay under test, not a wait for a state
+        for (_, name, help_title), delay in activated_before_minimise(self, targets):
             d.minimise(self.clock)
             self.check(wait_until(lambda: self.names() == ["Wekkary"], 5),
                        "minimised, the program shows %r, not its icon alone" % self.names())
@@ -229,23 +220,10 @@ def main():
     if skip:
         print("plasma: skipped: %s" % skip)
         return 0
-    failed = []
     with Desktop(wm="plasma", entry=True) as d:
         d.use_accessibility_bus_here()
-        for name, row in ROWS:
-            started = time.monotonic()
-            try:
-                row(PlasmaCase(d, "plasma"))
-            except SystemExit:
-                failed.append(name)
-                d.stop_program()
-                print("plasma: %s: FAILED in %.1f s" % (name, time.monotonic() - started))
-                continue
-            print("plasma: %s: ok in %.1f s" % (name, time.monotonic() - started))
-    if failed:
-        fail("failed rows: " + "; ".join(failed))
-    print("ok")
-    return 0
+        failed = run_rows("plasma", ROWS, lambda _, row: row(PlasmaCase(d, "plasma")), d.stop_program)
+    return end_rows(failed)
 
 
 if __name__ == "__main__":

@@ -21,22 +21,34 @@ import os
 import sys
 import time
 
-from desktop import WINDOW_MANAGERS, Desktop, wait_until
-from test_window_managers import DIALOG, Case, stays
+from desktop import Desktop, end_rows, run_rows, wait_until
+from test_window_managers import DIALOG, Case, stays, wanted_window_managers, witness_minimise
 
 # Seconds between a window's activation and the program's minimise.
 ACTIVATION_DELAYS = (0, 0.05, 0.1, 0.2, 0.5)
 
 
+def activated_before_minimise(case, targets):
+    """For each delay, a window of targets ((id, name, ...) each) activated
+    that long before the program is minimised: yields (target, delay) once
+    the target was activated and the delay has passed, for the caller to
+    minimise, restore and check. The window activated before each target
+    differs from it, so that each activation is a change."""
+    for i, delay in enumerate(ACTIVATION_DELAYS):
+        target = targets[i % len(targets)]
+        before = targets[(i + 1) % len(targets)]
+        case.d.activate(before[0])
+        case.wait_active(before[1], "before activating %r" % target[1])
+        case.d.activate(target[0])
+        if delay:
+            time.sleep(delay)  # the delay under test, not a wait for a state
+        yield target, delay
+
+
 class RestoreCase(Case):
     def __init__(self, d, wm, label):
         # As Case, with the error boxes' texts printed.
-        self.d = d
-        self.wm = wm
-        self.label = label
-        self.app = d.start(env={"WEKKARY_TEST_PRINT_BOXES": "1"})
-        self.clock = d.wait_window("Dovrenix")
-        time.sleep(0.3)
+        super().__init__(d, wm, label, env={"WEKKARY_TEST_PRINT_BOXES": "1"})
 
     def icons(self):
         return [w for w in self.d.find_windows("Wekkary", only_visible=False)
@@ -88,15 +100,7 @@ class RestoreCase(Case):
         about = self.open_about()
         shown = self.names()
         targets = [(dialog, DIALOG), (about, "About"), (self.clock, "Dovrenix")]
-        for i, delay in enumerate(ACTIVATION_DELAYS):
-            # The window to activate differs from the one active now.
-            wid, name = targets[i % len(targets)]
-            before = targets[(i + 1) % len(targets)]
-            d.activate(before[0])
-            self.wait_active(before[1], "before activating %r" % name)
-            d.activate(wid)
-            if delay:
-                time.sleep(delay)  # the delay under test, not a wait for a state
+        for (_, name), delay in activated_before_minimise(self, targets):
             self.minimise_program()
             self.restore_program(shown)
             self.wait_active(name, "%r activated %.2f s before the minimise, after restoring" % (name, delay))
@@ -156,6 +160,7 @@ class RestoreCase(Case):
         d.minimise(dialog)
         if self.wm == "mutter":
             # mutter keeps to the hints and never minimises the dialog.
+            witness_minimise(self, dialog)
             self.check(stays(lambda: not self.iconic(dialog) and d.is_viewable(dialog), 1.0),
                        "mutter minimised the dialog, whose hints offer no minimise")
             d.activate(dialog)
@@ -195,20 +200,17 @@ CASES = (
 
 
 def main():
-    wanted = os.environ.get("WEKKARY_WMS")
-    wms = wanted.split(",") if wanted else list(WINDOW_MANAGERS)
     only = os.environ.get("WEKKARY_CASES")
-    for wm in wms:
-        started = time.monotonic()
+    cases = [(name, run) for name, run in CASES if not only or name in only.split(",")]
+    failed = []
+    for wm in wanted_window_managers():
         with Desktop(wm=wm) as d:
-            for name, run in CASES:
-                if only and name not in only.split(","):
-                    continue
+            def row(name, run):
                 case = RestoreCase(d, wm, "%s, %s" % (wm, name))
                 run(case)
                 case.finish()
-        print("%s: ok in %.1f s" % (wm, time.monotonic() - started))
-    print("ok")
+            failed += run_rows(wm, cases, row, d.stop_program)
+    return end_rows(failed)
 
 
 if __name__ == "__main__":

@@ -436,19 +436,43 @@ class Session:
 
 # -- the cases ---------------------------------------------------------------
 
+def open_and_activate(s, window, caption_needed):
+    """The clock window, then the dialog or the About box if window names
+    it; window is made active by a click on its title bar (a click into the
+    dialog's body could press one of its buttons). Which window is active is
+    told by the caption colour: without one (Qt's own title bar) the check
+    is left out unless caption_needed. Its rectangle."""
+    s.open_clock()
+    if window == "dialog":
+        s.open_dialog()
+    elif window == "about":
+        s.open_about()
+    rect = s.rects[window]
+    s.c.click(rect[0] + GRIP[0], rect[1] + GRIP[1])
+    expect(wait_until(lambda: s.active_window() == window or (s.caption is None and not caption_needed), 5, 0.2),
+           "the %s window is not active after a click on its title bar (%r is)" % (window, s.active_window()))
+    return rect
+
+
+def keys_change_nothing(s, what):
+    """Each of the compositor's size keys, typed into the active window:
+    the program runs on and nothing on the screen changes. The time shown
+    may grow beyond the label's first extent: the label's rows across the
+    clock window are left out."""
+    clock = s.rects["clock"]
+    time_rows = (clock[0], s.label[1], clock[2], s.label[3])
+    before = s.quiet_shot([time_rows])
+    for key in SIZE_KEYS[s.c.name]:
+        s.c.keys(key)
+        s.ticks_after(3)
+        s.expect_alive("the compositor's key %s%s" % (key, what))
+        changed = s.quiet_shot([time_rows]).changed(before, s.c.parked_pointer() + [s.label, time_rows])
+        expect(changed is None, "after the compositor's key %s%s the screen changed at %r" % (key, what, changed))
+
+
 def maximise_click(window):
     def case(s):
-        s.open_clock()
-        if window == "dialog":
-            s.open_dialog()
-        elif window == "about":
-            s.open_about()
-        rect = s.rects[window]
-        # The window is active: a click on its title bar changes nothing else
-        # (a click into the dialog's body could press one of its buttons).
-        s.c.click(rect[0] + GRIP[0], rect[1] + GRIP[1])
-        expect(wait_until(lambda: s.active_window() == window or s.caption is None, 5, 0.2),
-               "the %s window is not active after a click on its title bar (%r is)" % (window, s.active_window()))
+        rect = open_and_activate(s, window, caption_needed=False)
         others = [r for name, r in s.rects.items() if name != window]
         before = s.quiet_shot(others)
         s.c.click(rect[2] - QT_MAXIMISE_BOX[0], rect[1] + QT_MAXIMISE_BOX[1])
@@ -523,28 +547,8 @@ def app_ids(s):
 
 def compositor_maximise(window):
     def case(s):
-        s.open_clock()
-        if window == "dialog":
-            s.open_dialog()
-        elif window == "about":
-            s.open_about()
-        rect = s.rects[window]
-        # A click on its title bar (not into its controls) makes it active.
-        s.c.click(rect[0] + GRIP[0], rect[1] + GRIP[1])
-        expect(wait_until(lambda: s.active_window() == window, 5, 0.2),
-               "the %s window is not active after a click into it (%r is)" % (window, s.active_window()))
-        # The time shown may grow beyond the label's first extent: the
-        # label's rows across the clock window are left out.
-        clock = s.rects["clock"]
-        time_rows = (clock[0], s.label[1], clock[2], s.label[3])
-        before = s.quiet_shot([time_rows])
-        for key in SIZE_KEYS[s.c.name]:
-            s.c.keys(key)
-            s.ticks_after(3)
-            s.expect_alive("the compositor's key %s" % key)
-            changed = s.quiet_shot([time_rows]).changed(before, s.c.parked_pointer() + [s.label, time_rows])
-            expect(changed is None, "after the compositor's key %s the screen changed at %r" %
-                   (key, changed))
+        rect = open_and_activate(s, window, caption_needed=True)
+        keys_change_nothing(s, "")
         # The clock window is still drawn anew: its time goes on changing.
         first = s.c.shot()
         s.ticks_after(2)
@@ -574,16 +578,7 @@ def compositor_keys_on_box(s):
     s.open_clock()
     s.error_box()
     expect(wait_until(s.box_bar, 5, 0.2), "the error box is not shown active")
-    clock = s.rects["clock"]
-    time_rows = (clock[0], s.label[1], clock[2], s.label[3])
-    before = s.quiet_shot([time_rows])
-    for key in SIZE_KEYS[s.c.name]:
-        s.c.keys(key)
-        s.ticks_after(3)
-        s.expect_alive("the compositor's key %s on the error box" % key)
-        changed = s.quiet_shot([time_rows]).changed(before, s.c.parked_pointer() + [s.label, time_rows])
-        expect(changed is None, "after the compositor's key %s on the error box the screen changed at %r" %
-               (key, changed))
+    keys_change_nothing(s, " on the error box")
     # The box still takes the keyboard: Enter closes it.
     s.c.keys("Return")
     expect(wait_until(lambda: s.box_bar() is None, 5, 0.2), "Enter did not close the error box after the keys")

@@ -45,10 +45,11 @@ WEKKARY_WMS (comma-separated) runs a part of the table.
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 
-from desktop import WINDOW_MANAGERS, Desktop, check, fail, wait_until
+from desktop import WINDOW_MANAGERS, Desktop, check, end_rows, run_rows, wait_until
 
 DIALOG = "Please Set Alarm Times...."
 CLOCK_HELP = "The clock window - Help"
@@ -68,13 +69,16 @@ def stays(predicate, seconds, interval=0.05):
 class Case:
     """The program on one desktop, with its windows found by title."""
 
-    def __init__(self, d, wm, label=None):
+    def __init__(self, d, wm, label=None, env=None):
         self.d = d
         self.wm = wm
         self.label = label or wm
-        self.app = d.start()
+        self.app = d.start(env=env)
         self.clock = d.wait_window("Dovrenix")
-        time.sleep(0.3)
+        # The window manager has taken the new window on: it manages it and
+        # has made it the active window.
+        self.check(wait_until(lambda: self.active_name() == "Dovrenix", 10),
+                   "started, the active window is %r, not the clock window" % self.active_name())
 
     def check(self, condition, message):
         check(condition, "%s: %s" % (self.label, message))
@@ -90,8 +94,16 @@ class Case:
         return None
 
     def wait_active(self, name, what):
-        got = wait_until(lambda: self.active_name() == name, 5)
-        self.check(got, "%s: the active window is %r, not %r" % (what, self.active_name(), name))
+        seen = []  # each active window seen while waiting, in turn
+
+        def active():
+            now = self.active_name()
+            if not seen or seen[-1] != now:
+                seen.append(now)
+            return now == name
+        got = wait_until(active, 5)
+        self.check(got, "%s: the active window is %r, not %r (seen while waiting: %r)" % (
+            what, self.active_name(), name, seen))
         # The window manager may hand the activation on a moment later.
         self.check(stays(lambda: self.active_name() == name, 0.7),
                    "%s: %r was active, then %r" % (what, name, self.active_name()))
@@ -111,9 +123,15 @@ class Case:
         path through the menu bar is tested elsewhere): the menu's title at
         title_x, then the item at item_y, both from the client's top-left."""
         x, y, _, _ = self.d.geometry(self.clock)["client"]
-        self.d.run_tool(["xdotool", "mousemove", "--sync", str(x + title_x), str(y + 9), "click", "1"])
+        self.click_at(x + title_x, y + 9, "the menu bar")
         self.check(wait_until(lambda: self.d.menus(self.app), 10), "a click on the menu bar pulled down no menu")
-        self.d.run_tool(["xdotool", "mousemove", "--sync", str(x + title_x + 25), str(y + item_y), "click", "1"])
+        self.click_at(x + title_x + 25, y + item_y, "the menu")
+
+    def click_at(self, x, y, what):
+        """A click at (x, y) on the screen, once the pointer is seen there."""
+        self.check(self.d.point(x, y), "the pointer did not reach %s at %r: it is at %r" % (what, (x, y),
+                                                                                         self.d.pointer()))
+        self.d.run_tool(["xdotool", "click", "1"])
 
     def open_dialog(self):
         self.menu(15, 31)  # File > Set Alarms
@@ -169,6 +187,7 @@ class Case:
             if self.wm.startswith("mutter"):
                 # mutter keeps to the hints (no minimise box on either): it
                 # refuses the request, so the window never becomes an icon.
+                witness_minimise(self, wid)
                 self.check(stays(lambda: not self.iconic(wid) and d.is_viewable(wid), 1.0),
                            "mutter minimised %s, whose hints offer no minimise" % name)
                 continue
@@ -258,7 +277,7 @@ class Case:
         x, y, w, h = self.d.geometry(wid)["client"]
         px = x + (where[0] if where[0] >= 0 else w + where[0])
         py = y + (where[1] if where[1] >= 0 else h + where[1])
-        self.d.run_tool(["xdotool", "mousemove", "--sync", str(px), str(py), "click", "1"])
+        self.click_at(px, py, "window %#x" % wid)
 
     def box_shown(self):
         return [w for w in self.d.find_windows("Wekkary") if self.d.is_viewable(w)]
@@ -291,9 +310,17 @@ class Case:
         neither full-screen nor maximise, asked for as a pager or the window
         menu asks, nor the window manager's own keys, leave any of the three
         windows at another size or place."""
-        d = self.d
         windows = [("the clock window", self.clock, True), ("the dialog", self.open_dialog(), False),
                    ("the About box", self.open_about(), False)]
+        witness = Witness(self)
+        try:
+            self.sizes_stay_fixed(windows, witness)
+        finally:
+            witness.close()
+        self.exit()
+
+    def sizes_stay_fixed(self, windows, witness):
+        d = self.d
         for what, wid, minimise in windows:
             hints = motif_hints(d, wid)
             self.check(hints is not None, "%s has no Motif hints" % what)
@@ -312,15 +339,16 @@ class Case:
             for how, command in commands:
                 d.activate(wid)
                 d.run_tool(command, check_rc=False)
+                # The same asked of a window that may change its size, after
+                # this one: once that has changed, the window manager has
+                # taken this request too, and the span watched starts after it.
+                witness.takes(command, wid)
+
                 def back():
                     atoms = d.window_state(wid)[0]
-                    return (d.geometry(wid)["client"] == before and not atoms & {"_NET_WM_STATE_FULLSCREEN",
-                            "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"})
-                # The window manager may apply the state a moment later.
-                time.sleep(0.3)
+                    return (d.geometry(wid)["client"] == before and not atoms & SIZE_STATES)
                 self.check(wait_until(back, 5) and stays(back, 1.0), "%s: %s left it at %r, %r, not %r" % (
                     what, how, d.geometry(wid)["client"], sorted(d.window_state(wid)[0]), before))
-        self.exit()
 
     def window_class(self):
         """Every window of the program has the class "wekkary", "Wekkary",
@@ -350,6 +378,83 @@ class Case:
         self.check(wm_class.endswith('= "wekkary-help", "Wekkary"'), "the help window: %s" % wm_class)
         d.run_tool(["wmctrl", "-i", "-c", str(shown[0])], check_rc=False)
         self.exit()
+
+
+# The states that change a window's size.
+SIZE_STATES = {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
+
+
+class Witness:
+    """A window that may change its size or be minimised (xlogo, in the
+    bottom right corner, clear of the program's windows), given the same
+    request after one of
+    the program's windows: the window manager takes requests in the order
+    they come, so once the witness has changed, the request before it has
+    been taken too. Keys go to the witness activated by a click, which
+    reaches the window manager the way the keys do."""
+
+    TITLE = "wekkary-witness"
+
+    def __init__(self, case):
+        self.case, self.d = case, case.d
+        self.proc = self.d._spawn(["xlogo", "-title", self.TITLE, "-geometry", "160x120-40-40"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wid = self.d.wait_managed(self.TITLE)
+        case.check(wait_until(lambda: self.d.is_viewable(self.wid), 10), "the witness window is not shown")
+
+    def shape(self):
+        atoms, state = self.d.window_state(self.wid)
+        return self.d.geometry(self.wid)["client"], atoms & SIZE_STATES, state
+
+    def takes(self, command, wid):
+        """Runs command on the witness: xdotool's keys typed into it, any
+        other with the witness in place of wid. Waits until it changed, then
+        puts it back (normal, shown)."""
+        d, before = self.d, self.shape()
+        if command[:2] == ["xdotool", "key"]:
+            # (Its place read again until the pointer gets there: put back
+            # from the last request, it may still be moving; and the pointer
+            # left where the last click was leaves KWin nothing to pass on.)
+            def pointed():
+                # From the corner, so that there is a motion to pass on.
+                d.run_tool(["xdotool", "mousemove", "0", "0"])
+                x, y, w, h = d.geometry(self.wid)["client"]
+                return d.point(x + w - 12, y + h - 12, timeout=1)
+            self.case.check(wait_until(pointed, 10), "the pointer did not reach the witness window: it is at %r" %
+                            (d.pointer(),))
+            d.run_tool(["xdotool", "click", "1"])
+            self.case.check(wait_until(lambda: d.active_window() == self.wid, 5),
+                            "a click on the witness window did not activate it")
+            d.run_tool(command, check_rc=False)
+        else:
+            d.run_tool([str(self.wid) if arg == str(wid) else arg for arg in command], check_rc=False)
+        changed = wait_until(lambda: self.shape() != before, 5)
+        self.case.check(changed, "%s did not change a window that may change its size: the request was not "
+                        "seen to arrive" % " ".join(command))
+        d.run_tool(["wmctrl", "-i", "-r", str(self.wid), "-b", "remove,fullscreen"], check_rc=False)
+        d.run_tool(["wmctrl", "-i", "-r", str(self.wid), "-b", "remove,maximized_vert,maximized_horz"],
+                   check_rc=False)
+        if self.shape()[2] == "Iconic":
+            d.run_tool(["wmctrl", "-i", "-a", str(self.wid)], check_rc=False)
+        self.case.check(wait_until(lambda: not self.shape()[1] and self.shape()[2] == "Normal", 5),
+                        "the witness window stays %r" % (self.shape(),))
+
+    def close(self):
+        """Ends xlogo; waits until its window is gone."""
+        self.proc.kill()
+        self.proc.wait()
+        wait_until(lambda: not self.d.find_windows(self.TITLE, only_visible=False), 5)
+
+
+def witness_minimise(case, wid):
+    """Waits until the window manager has taken the request to minimise wid
+    made just before (a witness window, asked the same after it, is seen
+    minimised)."""
+    witness = Witness(case)
+    try:
+        witness.takes(["xdotool", "windowminimize", str(wid)], wid)
+    finally:
+        witness.close()
 
 
 # The Motif hints' bits for what the window manager should offer.
@@ -404,29 +509,22 @@ def skip_reason(wm):
     return None
 
 
-def main():
+def wanted_window_managers():
+    """The window managers of WEKKARY_WMS (comma-separated), else all."""
     wanted = os.environ.get("WEKKARY_WMS")
-    wms = wanted.split(",") if wanted else list(WINDOW_MANAGERS)
+    return wanted.split(",") if wanted else list(WINDOW_MANAGERS)
+
+
+def main():
     failed = []
-    for wm in wms:
+    for wm in wanted_window_managers():
         skip = skip_reason(wm)
         if skip:
             print("%s: skipped: %s" % (wm, skip))
             continue
         with Desktop(wm=wm) as d:
-            for name, row in ROWS:
-                started = time.monotonic()
-                try:
-                    row(Case(d, wm))
-                except SystemExit:
-                    failed.append("%s: %s" % (wm, name))
-                    d.stop_program()
-                    print("%s: %s: FAILED in %.1f s" % (wm, name, time.monotonic() - started))
-                    continue
-                print("%s: %s: ok in %.1f s" % (wm, name, time.monotonic() - started))
-    if failed:
-        fail("failed rows: " + "; ".join(failed))
-    print("ok")
+            failed += run_rows(wm, ROWS, lambda _, row: row(Case(d, wm)), d.stop_program)
+    return end_rows(failed)
 
 
 if __name__ == "__main__":
