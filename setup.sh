@@ -256,8 +256,11 @@ cmd_test() {
   wait_for_background "fuzzing" "$fuzz_pid" build/fuzz.log
   grep '^\[fuzz\] .*: .* runs' build/fuzz.log || true
   step_done "waiting for the core-only build and tests and the fuzzing"
+  # Two unit tests a core: they wait on timers, players and help viewers for
+  # about two thirds of their time (measured on 2 cores: 59 s of CPU in 85 s
+  # one a core, 42 s two a core).
   say "running the unit tests"
-  ctest --test-dir build/test --output-on-failure -j "$JOBS" --timeout 600 -LE e2e || die "unit tests failed"
+  ctest --test-dir build/test --output-on-failure -j "$((JOBS * 2))" --timeout 600 -LE e2e || die "unit tests failed"
   step_done "unit tests (ctest -LE e2e)"
   # An end-to-end test mostly waits on its desktop (about a tenth of a core
   # each, measured): four a core, up to 16, with each test's PROCESSORS
