@@ -264,12 +264,12 @@ cmd_test() {
   step_done "unit tests (ctest -LE e2e)"
   # An end-to-end test mostly waits on its desktop (about a tenth of a core
   # each, measured): four a core, up to 16, with each test's PROCESSORS
-  # counted (tests/e2e/CMakeLists.txt). On four cores or fewer two a core:
+  # counted (tests/e2e/CMakeLists.txt). On four cores or fewer three a core:
   # there the sanitizer build's start-ups and the compositors' own work
   # leave too little room beside a test that waits on a window manager.
   local per_core=4
   if ((JOBS <= 4)); then
-    per_core=2
+    per_core=3
   fi
   local e2e_jobs=$((JOBS * per_core > 16 ? 16 : JOBS * per_core))
   say "running the end-to-end tests, $e2e_jobs at a time"
