@@ -1035,9 +1035,18 @@ class Desktop(Processes):
         there (on a compositor's Xwayland: once the compositor has passed the
         motion on to the X window there, which it does only for a window it
         shows). (Not xdotool's --sync: it waits for a motion, and there is
-        none when the pointer is there already.)"""
+        none when the pointer is there already.) A motion the compositor got
+        before it showed the window there reaches no X window and is not sent
+        again: the pointer is moved off the point and back until it arrives."""
+        deadline = time.monotonic() + timeout
+        aside = x - 1 if x > 0 else x + 1
         self.run_tool(["xdotool", "mousemove", str(x), str(y)])
-        return wait_until(lambda: self.pointer() == (x, y), timeout)
+        while not wait_until(lambda: self.pointer() == (x, y), min(2.0, max(deadline - time.monotonic(), 0.0))):
+            if time.monotonic() >= deadline:
+                return False
+            self.run_tool(["xdotool", "mousemove", str(aside), str(y)])
+            self.run_tool(["xdotool", "mousemove", str(x), str(y)])
+        return True
 
     def key(self, wid, *keys, delay_ms=50):
         """Sends key presses (xdotool names, e.g. "alt+f", "x", "alt+F4") to the
