@@ -464,6 +464,7 @@ class Desktop(Processes):
         self.env["XDG_RUNTIME_DIR"] = runtime
         self._start_xvfb()
         self.env["DISPLAY"] = self.display
+        self._type_first_key()
         if self.wm:
             self._start_wm()
         if self.sound == "pipewire":
@@ -483,6 +484,16 @@ class Desktop(Processes):
         if not number:
             raise RuntimeError("Xvfb did not report a display")
         self.display = ":" + number
+
+    def _type_first_key(self):
+        """Types a Shift while no other client is on the display. The first
+        key typed with XTEST on a display switches its keyboard to XTEST's,
+        and every client is told so (an XKB and an XInput event) just before
+        that key. When that key was a test's Alt+F4, openbox under load let
+        it through to the program now and then, which never closed (the
+        program got both key presses, no request to close). Typed here, the
+        switch is over before the window manager starts."""
+        self.run_tool(["xdotool", "key", "shift"])
 
     def _start_wm(self):
         spec = WINDOW_MANAGERS[self.wm]
