@@ -141,6 +141,13 @@ class GnomeShell(Processes):
                 return display, auth
         return None
 
+    def _state(self, grace):
+        """What became of the shell, for a failed call: its exit status and
+        log once it has ended."""
+        if self.shell is None or not wait_until(lambda: self.shell.poll() is not None, grace):
+            return ""
+        return "\ngnome-shell ended (%s):\n%s" % (self.shell.returncode, self.log_tail())
+
     def log_tail(self):
         with open(self.shell_log, encoding="utf-8", errors="replace") as f:
             return f.read()[-3000:]
@@ -154,17 +161,18 @@ class GnomeShell(Processes):
 
     def eval(self, js):
         """Runs JavaScript in the shell; its value (the shell returns it as JSON)."""
+        from gi.repository import Gio, GLib
         if self.bus is None:
-            from gi.repository import Gio
             flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
             self.bus = Gio.DBusConnection.new_for_address_sync(self.env["DBUS_SESSION_BUS_ADDRESS"], flags, None, None)
-        from gi.repository import GLib
         try:
             ok, text = self.bus.call_sync("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval",
                                           GLib.Variant("(s)", (js,)), None, 0, 20000,
                                           None).unpack()
         except GLib.Error as e:
-            raise ShellError("Eval failed: %s" % e.message) from None
+            # A shell that drops its bus connection mid-call may take a moment to end.
+            grace = 2 if e.matches(Gio.dbus_error_quark(), Gio.DBusError.NO_REPLY) else 0
+            raise ShellError("Eval failed: %s%s" % (e.message, self._state(grace))) from None
         if not ok:
             raise ShellError("Eval failed: %s" % text)
         return json.loads(text) if text else None
@@ -198,16 +206,22 @@ class GnomeShell(Processes):
         return path
 
     # -- input ----------------------------------------------------------------
+    # Every event carries the time it is sent at, never a later one, as a
+    # device's do. The shell focuses the window it activates with the time of
+    # the click or key that did it, and then refuses a focus change stamped
+    # earlier, its own too: when that window went away before the X server's
+    # clock had reached the time, nothing took the focus from it and the
+    # shell aborted ("meta_window_unmanage: assertion failed:
+    # (window->display->focus_window != window)").
     def key(self, *combos, delay_ms=50):
         """Presses keys as a keyboard would: each combo like "alt+F4" or "a"."""
         for combo in combos:
             names = [MODIFIERS.get(name, name) for name in combo.split("+")]
             self.eval("""(() => {
               const {Clutter, GLib} = imports.gi;
-              const k = global._wekkaryKeyboard, names = %s;
-              let t = GLib.get_monotonic_time();
-              names.forEach(n => k.notify_keyval(t += 1000, Clutter['KEY_' + n], Clutter.KeyState.PRESSED));
-              names.reverse().forEach(n => k.notify_keyval(t += 1000, Clutter['KEY_' + n], Clutter.KeyState.RELEASED));
+              const k = global._wekkaryKeyboard, names = %s, now = () => GLib.get_monotonic_time();
+              names.forEach(n => k.notify_keyval(now(), Clutter['KEY_' + n], Clutter.KeyState.PRESSED));
+              names.reverse().forEach(n => k.notify_keyval(now(), Clutter['KEY_' + n], Clutter.KeyState.RELEASED));
             })()""" % json.dumps(names))
             time.sleep(delay_ms / 1000.0)  # paced as typing is
 
@@ -236,16 +250,17 @@ class GnomeShell(Processes):
         pointer was over before). A pause, not a wait: pressing once the
         shell and Xwayland were seen to have the pointer there (through Eval
         and XQueryPointer) left about one click in four on the menu bar
-        without a menu; after the pause alone, none in 24."""
+        without a menu; after the pause alone, none in 24. The button is
+        held for 20 ms as a hand holds it."""
         self.move(x, y)
         time.sleep(0.05)
-        self.eval("""(() => {
-          const {Clutter, GLib} = imports.gi;
-          const p = global._wekkaryPointer;
-          let t = GLib.get_monotonic_time();
-          p.notify_button(t, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
-          p.notify_button(t += 20000, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
-        })()""")
+        self._button("PRESSED")
+        time.sleep(0.02)
+        self._button("RELEASED")
+
+    def _button(self, state):
+        self.eval("global._wekkaryPointer.notify_button(imports.gi.GLib.get_monotonic_time(), "
+                  "imports.gi.Clutter.BUTTON_PRIMARY, imports.gi.Clutter.ButtonState.%s)" % state)
 
     def type(self, text):
         self.key(*text)
