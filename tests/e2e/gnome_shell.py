@@ -59,6 +59,18 @@ class ShellError(RuntimeError):
     pass
 
 
+class ShellWedged(ShellError):
+    pass
+
+
+# The shell forks to start ibus-daemon and runs a function of its own in the
+# forked copy before the exec; that copy can block for good on a lock another
+# of the shell's threads held at the fork, and the shell waits for it without
+# end (about one start in 40 on two loaded cores). A copy still not replaced
+# by its program after this many seconds has wedged.
+WEDGED_AFTER = 10
+
+
 class GnomeShell(Processes):
     Error = ShellError
 
@@ -78,6 +90,15 @@ class GnomeShell(Processes):
         super().close()
 
     def _start(self):
+        try:
+            self._start_once()
+        except ShellWedged as e:
+            print("gnome-shell wedged at its start (%s); starting it again" % e)
+            self.close()
+            self._start_once()
+
+    def _start_once(self):
+        self._forks = {}  # forked copies of the shell: pid -> when first seen
         runtime = self._make_folders("wekkary-gnome-", "home")
         home = os.path.join(self.tmp, "home")
         if self.desktop_entry:
@@ -114,7 +135,8 @@ class GnomeShell(Processes):
         self.env = dict(env, DISPLAY=display)
         if auth:
             self.env["XAUTHORITY"] = auth
-        if not wait_until(lambda: self._eval_or_none("Main.layoutManager._startingUp === false"), 60):
+        started = lambda: self._check_wedged() or self._eval_or_none("Main.layoutManager._startingUp === false")
+        if not wait_until(started, 60):
             raise ShellError("gnome-shell did not finish starting:\n" + self.log_tail())
         # The shell starts in the overview; a session is used from the desktop.
         self.hide_overview()
@@ -129,6 +151,7 @@ class GnomeShell(Processes):
         """(display, authority file) of the shell's Xwayland once it answers."""
         if self.shell.poll() is not None:
             raise ShellError("gnome-shell ended (%s):\n%s" % (self.shell.returncode, self.log_tail()))
+        self._check_wedged()
         for pid in _children(self.shell.pid):
             argv = [a.decode() for a in (_command_line(pid) or b"").split(b"\0") if a]
             if _command(pid) != "Xwayland" or not any(a.startswith(":") for a in argv[1:]):
@@ -136,10 +159,27 @@ class GnomeShell(Processes):
             display = next(a for a in argv[1:] if a.startswith(":"))
             auth = argv[argv.index("-auth") + 1] if "-auth" in argv else None
             env = dict(self.env, DISPLAY=display, XAUTHORITY=auth or "")
-            if subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                              capture_output=True).returncode == 0:
-                return display, auth
+            try:
+                # Bounded: Xwayland answers only while the shell runs its main loop, which a wedged one does not.
+                if subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+                                  timeout=10).returncode == 0:
+                    return display, auth
+            except subprocess.TimeoutExpired:
+                pass
         return None
+
+    def _check_wedged(self):
+        """Raises ShellWedged once a forked copy of the shell has outlived
+        WEDGED_AFTER; false otherwise."""
+        if self.shell.poll() is not None:
+            return False  # ended: what the caller waits for says so
+        now = time.monotonic()
+        forks = [pid for pid in _children(self.shell.pid) if _command(pid) == "gnome-shell"]
+        self._forks = {pid: self._forks.get(pid, now) for pid in forks}
+        stuck = [pid for pid, seen in self._forks.items() if now - seen > WEDGED_AFTER]
+        if stuck:
+            raise ShellWedged("its forked copy %d has not started a program in %d s" % (stuck[0], WEDGED_AFTER))
+        return False
 
     def _state(self, grace):
         """What became of the shell, for a failed call: its exit status and
