@@ -21,7 +21,7 @@ import shutil
 import subprocess
 import time
 
-from desktop import Processes, _children, _command, _command_line, binary, wait_until
+from desktop import Processes, _children, _command, _command_line, binary, running, wait_until
 
 COMMAND = ["gnome-shell", "--wayland", "--unsafe-mode", "--sm-disable", "--headless", "--virtual-monitor",
            "1280x1024"]
@@ -174,7 +174,7 @@ class GnomeShell(Processes):
         if self.shell.poll() is not None:
             return False  # ended: what the caller waits for says so
         now = time.monotonic()
-        forks = [pid for pid in _children(self.shell.pid) if _command(pid) == "gnome-shell"]
+        forks = [pid for pid in _children(self.shell.pid) if _command(pid) == "gnome-shell" and running(pid)]
         self._forks = {pid: self._forks.get(pid, now) for pid in forks}
         stuck = [pid for pid, seen in self._forks.items() if now - seen > WEDGED_AFTER]
         if stuck:
