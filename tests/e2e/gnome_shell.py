@@ -66,7 +66,7 @@ class ShellWedged(ShellError):
 # The shell forks to start ibus-daemon and runs a function of its own in the
 # forked copy before the exec; that copy can block for good on a lock another
 # of the shell's threads held at the fork, and the shell waits for it without
-# end (twice in about 230 starts on two loaded cores). A copy still not replaced
+# end (3 in about 250 starts on two loaded cores). A copy still not replaced
 # by its program after this many seconds has wedged.
 WEDGED_AFTER = 10
 
