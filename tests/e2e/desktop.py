@@ -464,6 +464,7 @@ class Desktop(Processes):
         self.env["XDG_RUNTIME_DIR"] = runtime
         self._start_xvfb()
         self.env["DISPLAY"] = self.display
+        self._type_first_key()
         if self.wm:
             self._start_wm()
         if self.sound == "pipewire":
@@ -483,6 +484,16 @@ class Desktop(Processes):
         if not number:
             raise RuntimeError("Xvfb did not report a display")
         self.display = ":" + number
+
+    def _type_first_key(self):
+        """Types a Shift while no other client is on the display. The first
+        key typed with XTEST on a display switches its keyboard to XTEST's,
+        and every client is told so (an XKB and an XInput event) just before
+        that key. When that key was a test's Alt+F4, openbox under load let
+        it through to the program now and then, which never closed (the
+        program got both key presses, no request to close). Typed here, the
+        switch is over before the window manager starts."""
+        self.run_tool(["xdotool", "key", "shift"])
 
     def _start_wm(self):
         spec = WINDOW_MANAGERS[self.wm]
@@ -1035,9 +1046,18 @@ class Desktop(Processes):
         there (on a compositor's Xwayland: once the compositor has passed the
         motion on to the X window there, which it does only for a window it
         shows). (Not xdotool's --sync: it waits for a motion, and there is
-        none when the pointer is there already.)"""
+        none when the pointer is there already.) A motion the compositor got
+        before it showed the window there reaches no X window and is not sent
+        again: the pointer is moved off the point and back until it arrives."""
+        deadline = time.monotonic() + timeout
+        aside = x - 1 if x > 0 else x + 1
         self.run_tool(["xdotool", "mousemove", str(x), str(y)])
-        return wait_until(lambda: self.pointer() == (x, y), timeout)
+        while not wait_until(lambda: self.pointer() == (x, y), min(2.0, max(deadline - time.monotonic(), 0.0))):
+            if time.monotonic() >= deadline:
+                return False
+            self.run_tool(["xdotool", "mousemove", str(aside), str(y)])
+            self.run_tool(["xdotool", "mousemove", str(x), str(y)])
+        return True
 
     def key(self, wid, *keys, delay_ms=50):
         """Sends key presses (xdotool names, e.g. "alt+f", "x", "alt+F4") to the

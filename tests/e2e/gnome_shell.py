@@ -21,7 +21,7 @@ import shutil
 import subprocess
 import time
 
-from desktop import Processes, _children, _command, _command_line, binary, wait_until
+from desktop import Processes, _children, _command, _command_line, binary, running, wait_until
 
 COMMAND = ["gnome-shell", "--wayland", "--unsafe-mode", "--sm-disable", "--headless", "--virtual-monitor",
            "1280x1024"]
@@ -59,6 +59,18 @@ class ShellError(RuntimeError):
     pass
 
 
+class ShellWedged(ShellError):
+    pass
+
+
+# The shell forks to start ibus-daemon and runs a function of its own in the
+# forked copy before the exec; that copy can block for good on a lock another
+# of the shell's threads held at the fork, and the shell waits for it without
+# end (3 in about 250 starts on two loaded cores). A copy still not replaced
+# by its program after this many seconds has wedged.
+WEDGED_AFTER = 10
+
+
 class GnomeShell(Processes):
     Error = ShellError
 
@@ -78,6 +90,15 @@ class GnomeShell(Processes):
         super().close()
 
     def _start(self):
+        try:
+            self._start_once()
+        except ShellWedged as e:
+            print("gnome-shell wedged at its start (%s); starting it again" % e)
+            self.close()
+            self._start_once()
+
+    def _start_once(self):
+        self._forks = {}  # forked copies of the shell: pid -> when first seen
         runtime = self._make_folders("wekkary-gnome-", "home")
         home = os.path.join(self.tmp, "home")
         if self.desktop_entry:
@@ -114,7 +135,8 @@ class GnomeShell(Processes):
         self.env = dict(env, DISPLAY=display)
         if auth:
             self.env["XAUTHORITY"] = auth
-        if not wait_until(lambda: self._eval_or_none("Main.layoutManager._startingUp === false"), 60):
+        started = lambda: self._check_wedged() or self._eval_or_none("Main.layoutManager._startingUp === false")
+        if not wait_until(started, 60):
             raise ShellError("gnome-shell did not finish starting:\n" + self.log_tail())
         # The shell starts in the overview; a session is used from the desktop.
         self.hide_overview()
@@ -129,6 +151,7 @@ class GnomeShell(Processes):
         """(display, authority file) of the shell's Xwayland once it answers."""
         if self.shell.poll() is not None:
             raise ShellError("gnome-shell ended (%s):\n%s" % (self.shell.returncode, self.log_tail()))
+        self._check_wedged()
         for pid in _children(self.shell.pid):
             argv = [a.decode() for a in (_command_line(pid) or b"").split(b"\0") if a]
             if _command(pid) != "Xwayland" or not any(a.startswith(":") for a in argv[1:]):
@@ -136,10 +159,34 @@ class GnomeShell(Processes):
             display = next(a for a in argv[1:] if a.startswith(":"))
             auth = argv[argv.index("-auth") + 1] if "-auth" in argv else None
             env = dict(self.env, DISPLAY=display, XAUTHORITY=auth or "")
-            if subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                              capture_output=True).returncode == 0:
-                return display, auth
+            try:
+                # Bounded: Xwayland answers only while the shell runs its main loop, which a wedged one does not.
+                if subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+                                  timeout=10).returncode == 0:
+                    return display, auth
+            except subprocess.TimeoutExpired:
+                pass
         return None
+
+    def _check_wedged(self):
+        """Raises ShellWedged once a forked copy of the shell has outlived
+        WEDGED_AFTER; false otherwise."""
+        if self.shell.poll() is not None:
+            return False  # ended: what the caller waits for says so
+        now = time.monotonic()
+        forks = [pid for pid in _children(self.shell.pid) if _command(pid) == "gnome-shell" and running(pid)]
+        self._forks = {pid: self._forks.get(pid, now) for pid in forks}
+        stuck = [pid for pid, seen in self._forks.items() if now - seen > WEDGED_AFTER]
+        if stuck:
+            raise ShellWedged("its forked copy %d has not started a program in %d s" % (stuck[0], WEDGED_AFTER))
+        return False
+
+    def _state(self, grace):
+        """What became of the shell, for a failed call: its exit status and
+        log once it has ended."""
+        if self.shell is None or not wait_until(lambda: self.shell.poll() is not None, grace):
+            return ""
+        return "\ngnome-shell ended (%s):\n%s" % (self.shell.returncode, self.log_tail())
 
     def log_tail(self):
         with open(self.shell_log, encoding="utf-8", errors="replace") as f:
@@ -154,17 +201,18 @@ class GnomeShell(Processes):
 
     def eval(self, js):
         """Runs JavaScript in the shell; its value (the shell returns it as JSON)."""
+        from gi.repository import Gio, GLib
         if self.bus is None:
-            from gi.repository import Gio
             flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
             self.bus = Gio.DBusConnection.new_for_address_sync(self.env["DBUS_SESSION_BUS_ADDRESS"], flags, None, None)
-        from gi.repository import GLib
         try:
             ok, text = self.bus.call_sync("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval",
                                           GLib.Variant("(s)", (js,)), None, 0, 20000,
                                           None).unpack()
         except GLib.Error as e:
-            raise ShellError("Eval failed: %s" % e.message) from None
+            # A shell that drops its bus connection mid-call may take a moment to end.
+            grace = 2 if e.matches(Gio.dbus_error_quark(), Gio.DBusError.NO_REPLY) else 0
+            raise ShellError("Eval failed: %s%s" % (e.message, self._state(grace))) from None
         if not ok:
             raise ShellError("Eval failed: %s" % text)
         return json.loads(text) if text else None
@@ -198,16 +246,22 @@ class GnomeShell(Processes):
         return path
 
     # -- input ----------------------------------------------------------------
+    # Every event carries the time it is sent at, never a later one, as a
+    # device's do. The shell focuses the window it activates with the time of
+    # the click or key that did it, and then refuses a focus change stamped
+    # earlier, its own too: when that window went away before the X server's
+    # clock had reached the time, nothing took the focus from it and the
+    # shell aborted ("meta_window_unmanage: assertion failed:
+    # (window->display->focus_window != window)").
     def key(self, *combos, delay_ms=50):
         """Presses keys as a keyboard would: each combo like "alt+F4" or "a"."""
         for combo in combos:
             names = [MODIFIERS.get(name, name) for name in combo.split("+")]
             self.eval("""(() => {
               const {Clutter, GLib} = imports.gi;
-              const k = global._wekkaryKeyboard, names = %s;
-              let t = GLib.get_monotonic_time();
-              names.forEach(n => k.notify_keyval(t += 1000, Clutter['KEY_' + n], Clutter.KeyState.PRESSED));
-              names.reverse().forEach(n => k.notify_keyval(t += 1000, Clutter['KEY_' + n], Clutter.KeyState.RELEASED));
+              const k = global._wekkaryKeyboard, names = %s, now = () => GLib.get_monotonic_time();
+              names.forEach(n => k.notify_keyval(now(), Clutter['KEY_' + n], Clutter.KeyState.PRESSED));
+              names.reverse().forEach(n => k.notify_keyval(now(), Clutter['KEY_' + n], Clutter.KeyState.RELEASED));
             })()""" % json.dumps(names))
             time.sleep(delay_ms / 1000.0)  # paced as typing is
 
@@ -236,16 +290,17 @@ class GnomeShell(Processes):
         pointer was over before). A pause, not a wait: pressing once the
         shell and Xwayland were seen to have the pointer there (through Eval
         and XQueryPointer) left about one click in four on the menu bar
-        without a menu; after the pause alone, none in 24."""
+        without a menu; after the pause alone, none in 24. The button is
+        held for 20 ms as a hand holds it."""
         self.move(x, y)
         time.sleep(0.05)
-        self.eval("""(() => {
-          const {Clutter, GLib} = imports.gi;
-          const p = global._wekkaryPointer;
-          let t = GLib.get_monotonic_time();
-          p.notify_button(t, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
-          p.notify_button(t += 20000, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
-        })()""")
+        self._button("PRESSED")
+        time.sleep(0.02)
+        self._button("RELEASED")
+
+    def _button(self, state):
+        self.eval("global._wekkaryPointer.notify_button(imports.gi.GLib.get_monotonic_time(), "
+                  "imports.gi.Clutter.BUTTON_PRIMARY, imports.gi.Clutter.ButtonState.%s)" % state)
 
     def type(self, text):
         self.key(*text)

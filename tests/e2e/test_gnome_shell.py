@@ -210,9 +210,13 @@ class Case:
         shown = self.shown()
         self.activate(active)
         self.s.run_tool(["xdotool", "windowminimize", self.window("Dovrenix")["xid"]])
-        icon_only = lambda: self.shown() == [] and [w["title"] for w in self.mine()] == ["Wekkary"]
-        self.wait(icon_only, 5, "minimised, the program shows %r, not its icon alone" % self.mine())
-        check(stays(icon_only, 1.0), "the icon did not stay: %r" % self.mine())
+        seen = []  # the program's windows as last read
+
+        def icon_only():
+            seen[:] = [self.mine()]
+            return [w["title"] for w in seen[0]] == ["Wekkary"] and seen[0][0]["minimized"]
+        check(wait_until(icon_only, 5), "minimised, the program shows %r, not its icon alone" % seen)
+        check(stays(icon_only, 1.0), "the icon did not stay: %r" % seen)
         return shown
 
     def restored(self, shown, active, how):
