@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +31,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include "tests/support/FewFreeDescriptors.h"
 #include "tests/support/WaitFor.h"
 
 extern char** environ;
@@ -758,24 +758,6 @@ TEST(CanberraSoundTest, TheRingsPaceDoesNotFollowTheServersLateReports) {
     EXPECT_EQ(s.fallback.Count(), 0u);
 }
 
-// Lowers the process's limit on open files below the descriptors it has
-// open, so that none can be opened, and puts it back afterwards.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors() {
-        getrlimit(RLIMIT_NOFILE, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = 3;
-        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
-    }
-    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
-    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
-    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
-
-private:
-    rlimit saved_{};
-};
-
 // The system refuses the player (no descriptor left for its pipes): that
 // ring sounds the fallback bell, paced, on the calling thread, and the next
 // ring, once the player can be started, is heard.
@@ -784,7 +766,7 @@ TEST(CanberraSoundTest, APlayerTheSystemRefusesLeavesTheRingToTheFallbackBellAnd
     ASSERT_NO_FATAL_FAILURE(s.Start());
     CanberraSound sound(s.fallback.Bell(), Quick(), PlayerFolders());
     {
-        NoFreeDescriptors none;
+        FewFreeDescriptors none(0);
         ExpectPacedFallbackRing(sound, s.fallback);
     }
     EXPECT_TRUE(Onsets(s.server.Recording()).empty());
